@@ -25,6 +25,19 @@ StereoSignal renderReplacing(PluginInstance& instance, const StereoSignal& input
     return output;
 }
 
+std::string parameterList(PluginInstance& instance) {
+    const VstInt32 count = instance.record().numParams;
+    if (count == 0) return "it has no parameters";
+    std::string list = "its parameters are";
+    for (VstInt32 i = 0; i < count; ++i) {
+        std::string name = instance.parameterName(i);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        list += (i == 0 ? " " : ", ") + std::to_string(i) + (name.empty() ? "" : " " + name);
+    }
+    return list;
+}
+
 Setting parseSetting(PluginInstance& instance, const std::string& assignment) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0)
@@ -33,7 +46,9 @@ Setting parseSetting(PluginInstance& instance, const std::string& assignment) {
     const std::string name = assignment.substr(0, equals);
     const std::string valueText = assignment.substr(equals + 1);
     const VstInt32 index = instance.findParameter(name);
-    if (index < 0) throw HostError("the plug-in has no parameter '" + name + "'");
+    if (index < 0)
+        throw HostError("the plug-in has no parameter '" + name + "' (" + parameterList(instance) +
+                        ")");
     float value = 0.0f;
     const char* end = valueText.data() + valueText.size();
     const auto [p, ec] = std::from_chars(valueText.data(), end, value);

@@ -19,6 +19,9 @@ struct Setting {
     float value;
 };
 
+// "its parameters are 0 Drive, 1 Depth, 2 Volume", for error messages.
+std::string parameterList(PluginInstance& instance);
+
 // Reads "NAME=VALUE" or "INDEX=VALUE" with a normalised value from 0 to 1.
 // Throws HostError naming what is wrong.
 Setting parseSetting(PluginInstance& instance, const std::string& assignment);

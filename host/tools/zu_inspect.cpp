@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "command_line.h"
 #include "host.h"
-#include "host_error.h"
 #include "plugin_instance.h"
 #include "plugin_library.h"
 
@@ -81,12 +81,14 @@ void printPrograms(PluginInstance& instance) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zu-inspect PLUGIN\n");
-        return 2;
-    }
-    try {
-        zu::host::PluginLibrary library(argv[1]);
+    const zu::host::ToolInfo tool{"zu-inspect",
+                                  "usage: zu-inspect PLUGIN\n"
+                                  "  -h, --help  this text\n"
+                                  "  --version   the version of the tools\n",
+                                  {}};
+    return zu::host::runTool(tool, argc, argv, [](const zu::host::CommandLine& line) {
+        if (line.positional.size() != 1) throw zu::host::UsageError("expected one PLUGIN file");
+        zu::host::PluginLibrary library(line.positional[0]);
         zu::host::Host host;
         PluginInstance instance(library, host);
         instance.dispatch(effOpen);
@@ -94,8 +96,5 @@ int main(int argc, char** argv) {
         printParameters(instance);
         printPrograms(instance);
         return 0;
-    } catch (const zu::host::HostError& e) {
-        std::fprintf(stderr, "zu-inspect: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -22,16 +22,18 @@ struct Options {
     int block = 512;
 };
 
-constexpr char kUsage[] =
+const zu::host::ToolInfo kTool{
+    "zu-render",
     "usage: zu-render PLUGIN IN.wav OUT.wav [--param NAME=VALUE ...] [--program N] [--block N]\n"
     "  --param NAME=VALUE  set a parameter, by name or index, to a normalised value 0..1\n"
     "  --program N         select program N before the parameters are set\n"
-    "  --block N           frames per processing call (default 512)\n";
+    "  --block N           frames per processing call (default 512)\n"
+    "  -h, --help          this text\n"
+    "  --version           the version of the tools\n",
+    {{"--param"}, {"--program"}, {"--block"}}};
 
-Options parse(int argc, char** argv) {
+Options parse(const zu::host::CommandLine& line) {
     Options options;
-    const zu::host::CommandLine line =
-        zu::host::splitCommandLine(argc, argv, {"--param", "--program", "--block"});
     for (const auto& [option, value] : line.options) {
         if (option == "--param")
             options.settings.push_back(value);
@@ -41,11 +43,11 @@ Options parse(int argc, char** argv) {
             options.block = zu::host::numberOf<int>(option, value);
     }
     const std::vector<std::string>& positional = line.positional;
-    if (positional.size() != 3) throw HostError("expected PLUGIN IN.wav OUT.wav");
+    if (positional.size() != 3) throw zu::host::UsageError("expected PLUGIN IN.wav OUT.wav");
     options.plugin = positional[0];
     options.input = positional[1];
     options.output = positional[2];
-    if (options.block < 1) throw HostError("--block must be at least 1");
+    if (options.block < 1) throw zu::host::UsageError("--block must be at least 1");
     return options;
 }
 
@@ -86,11 +88,8 @@ void render(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        render(parse(argc, argv));
+    return zu::host::runTool(kTool, argc, argv, [](const zu::host::CommandLine& line) {
+        render(parse(line));
         return 0;
-    } catch (const HostError& e) {
-        std::fprintf(stderr, "zu-render: %s\n%s", e.what(), kUsage);
-        return 1;
-    }
+    });
 }
