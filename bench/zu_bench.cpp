@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "command_line.h"
+#include "plugin_probe.h"
 #include "plugin_rows.h"
 #include "suite.h"
 
@@ -71,7 +72,9 @@ void measure(const Options& options, char* program) {
 
 int main(int argc, char** argv) {
     return zu::host::runTool(kTool, argc, argv, [&](const zu::host::CommandLine& line) {
-        measure(parse(line), argv[0]);
+        const Options options = parse(line);
+        zu::host::checkPluginLoads(options.plugin);
+        measure(options, argv[0]);
         return 0;
     });
 }

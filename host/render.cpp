@@ -1,10 +1,9 @@
 #include "render.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "host_error.h"
+#include "parameter_values.h"
 
 namespace zu::host {
 
@@ -30,9 +29,7 @@ std::string parameterList(PluginInstance& instance) {
     if (count == 0) return "it has no parameters";
     std::string list = "its parameters are";
     for (VstInt32 i = 0; i < count; ++i) {
-        std::string name = instance.parameterName(i);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
+        const std::string name = trimmedName(instance, i);
         list += (i == 0 ? " " : ", ") + std::to_string(i) + (name.empty() ? "" : " " + name);
     }
     return list;
@@ -44,19 +41,12 @@ Setting parseSetting(PluginInstance& instance, const std::string& assignment) {
         throw HostError("a parameter setting reads NAME=VALUE or INDEX=VALUE, not '" + assignment +
                         "'");
     const std::string name = assignment.substr(0, equals);
-    const std::string valueText = assignment.substr(equals + 1);
     const VstInt32 index = instance.findParameter(name);
     if (index < 0)
         throw HostError("the plug-in has no parameter '" + name + "' (" + parameterList(instance) +
                         ")");
-    float value = 0.0f;
-    const char* end = valueText.data() + valueText.size();
-    const auto [p, ec] = std::from_chars(valueText.data(), end, value);
-    if (valueText.empty() || ec != std::errc() || p != end || !std::isfinite(value) ||
-        value < 0.0f || value > 1.0f)
-        throw HostError("the value of '" + name + "' must be a number from 0 to 1, not '" +
-                        valueText + "'");
-    return {index, value};
+    const ResolvedValue resolved = resolveValue(instance, index, assignment.substr(equals + 1));
+    return {index, resolved.value, resolved.display, resolved.fromText};
 }
 
 void applySetting(PluginInstance& instance, const std::string& assignment) {
