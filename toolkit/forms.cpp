@@ -247,6 +247,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption) {
+    if (Windows().ShowMessageBox(text, caption)) return;
     constexpr int kMargin = 16;
     TForm box(nullptr);
     box.SetName("MessageBox");
