@@ -19,15 +19,20 @@ public:
             evenPart = static_cast<float>(2.0 * (std::ceil(increment / 2.0) - 1.0));
     }
 
-    // The current phase; moves on to the next.
-    float next() {
+    // Whether the increment needs the general reduction, for next<true>.
+    bool isGeneral() const { return general; }
+
+    // The current phase; moves on to the next. General must be isGeneral().
+    template <bool General> float next() {
         const float p = phase;
-        if (general) {
+        if constexpr (General) {
             phase = phase + increment;
             if (phase > 1.0f) phase = wrapPhase(phase);
         } else {
-            const float r = (phase + increment) - evenPart;
-            phase = r > 1.0f ? r - 2.0f : r;
+            // With evenPart subtracted a second step of 2 is rare, so a branch.
+            float r = (phase + increment) - evenPart;
+            if (r > 1.0f) r = r - 2.0f;
+            phase = r;
         }
         return p;
     }

@@ -19,20 +19,19 @@ template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
 // One pass, four positions at a time where they lie before the ring's end: their phases one
 // after the other, then their shape values side by side; lanes past the pass's last position
 // keep the ring's values.
-template <int Shape, bool Fold, bool Pair>
-void blend(float* ring, float* otherRing, std::int32_t ringSize, const Pass& pass, float otherWet,
-           float dry, float foldGain) {
+template <int Shape, bool Fold, bool Pair, bool General>
+void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ringSize,
+               const Pass& pass, float otherWet, float dry, float foldGain) {
     const float wet = pass.wet;
-    PhaseChain chain(pass.phase, pass.increment);
     std::int32_t pos = pass.start;
     std::int32_t count = pass.count;
     const Ints4 lanes{0, 1, 2, 3};
     while (count > 0) {
         if (pos + 4 <= ringSize) {
-            const float p0 = chain.next();
-            const float p1 = chain.next();
-            const float p2 = chain.next();
-            const float p3 = chain.next();
+            const float p0 = chain.template next<General>();
+            const float p1 = chain.template next<General>();
+            const float p2 = chain.template next<General>();
+            const float p3 = chain.template next<General>();
             const Floats4 w = shapeAt<Shape, Fold>(Floats4{p0, p1, p2, p3}, foldGain);
             const Ints4 inPass = lanes < count;
             const Floats4 old = load4(ring + pos);
@@ -45,13 +44,25 @@ void blend(float* ring, float* otherRing, std::int32_t ringSize, const Pass& pas
             count -= 4;
             if (pos == ringSize) pos = 0;
         } else {
-            const float w = shapeAt<Shape, Fold>(chain.next(), foldGain);
+            const float w = shapeAt<Shape, Fold>(chain.template next<General>(), foldGain);
             ring[pos] = ring[pos] * dry + w * wet;
             if constexpr (Pair) otherRing[pos] = otherRing[pos] * dry + w * otherWet;
             if (++pos == ringSize) pos = 0;
             --count;
         }
     }
+}
+
+template <int Shape, bool Fold, bool Pair>
+void blend(float* ring, float* otherRing, std::int32_t ringSize, const Pass& pass, float otherWet,
+           float dry, float foldGain) {
+    PhaseChain chain(pass.phase, pass.increment);
+    if (chain.isGeneral())
+        blendWith<Shape, Fold, Pair, true>(chain, ring, otherRing, ringSize, pass, otherWet, dry,
+                                           foldGain);
+    else
+        blendWith<Shape, Fold, Pair, false>(chain, ring, otherRing, ringSize, pass, otherWet, dry,
+                                            foldGain);
 }
 
 template <int Shape, bool Fold>
@@ -73,7 +84,8 @@ template <int Shape, bool Fold>
 void values(float* out, std::int32_t count, float phase, float increment, float foldGain) {
     PhaseChain chain(phase, increment);
     for (std::int32_t k = 0; k < count; ++k)
-        out[k] = shapeAt<Shape, Fold>(chain.next(), foldGain);
+        out[k] = shapeAt<Shape, Fold>(chain.isGeneral() ? chain.next<true>() : chain.next<false>(),
+                                      foldGain);
 }
 
 template <int Shape, bool Fold> constexpr Synthesiser synthesiser() {

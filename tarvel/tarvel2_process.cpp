@@ -47,8 +47,9 @@ unsigned firstFrames(VstInt32 frames) {
 }
 
 // One channel's samples of a chunk: their signs as masks (bit k for frame k) and their
-// magnitudes as maxima over runs of 1, 2 and 4 frames, so that the largest magnitude of up to 8
-// frames takes two reads. NaN counts as magnitude 0, as it never raises a peak.
+// magnitudes, with maxima over runs of 2 and 4 frames made when first needed, so that the
+// largest magnitude of up to 8 frames takes two reads. NaN counts as magnitude 0, as it never
+// raises a peak.
 class ChunkSamples {
 public:
     unsigned positive = 0;
@@ -56,63 +57,62 @@ public:
     unsigned zero = 0;
     alignas(16) float samples[kChunk];
 
-    // Takes the four samples of frames k to k + 3 (denormals flushed).
-    void note(Floats4 x, VstInt32 k) {
+    // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
+    void note(Floats4 x, VstInt32 k, unsigned& pos, unsigned& neg, unsigned& zer) {
         const Floats4 zeroes{};
         store4(samples + k, x);
-        positive |= laneBits(x > zeroes) << k;
-        negative |= laneBits(x < zeroes) << k;
-        zero |= laneBits(x == zeroes) << k;
+        pos |= laneBits(x > zeroes) << k;
+        neg |= laneBits(x < zeroes) << k;
+        zer |= laneBits(x == zeroes) << k;
         const Floats4 a = abs4(x);
         store4(runs[0] + k, a == a ? a : zeroes);
     }
 
-    // After the frames were noted: limits the masks to them and completes the maxima.
-    void finish(VstInt32 frames) {
+    // After the frames were noted: keeps the masks of those frames.
+    void finish(VstInt32 frames, unsigned pos, unsigned neg, unsigned zer) {
         const unsigned inChunk = firstFrames(frames);
-        positive &= inChunk;
-        negative &= inChunk;
-        zero &= inChunk;
-        const Floats4 zeroes{};
-        for (VstInt32 k = (frames + 3) / 4 * 4; k < kChunk + kPad; k += 4)
-            store4(runs[0] + k, zeroes);
-        for (VstInt32 k = 0; k < kChunk + kPad - 4; k += 4)
-            store4(runs[1] + k, max4(load4(runs[0] + k), load4(runs[0] + k + 1)));
-        for (VstInt32 k = 0; k < kChunk; k += 4)
-            store4(runs[2] + k, max4(load4(runs[1] + k), load4(runs[1] + k + 2)));
+        positive = pos & inChunk;
+        negative = neg & inChunk;
+        zero = zer & inChunk;
+        taken = frames;
+        built = false;
     }
 
-    void clear() { positive = negative = zero = 0; }
-
     // The largest magnitude of frames [from, to), to > from.
-    float largest(VstInt32 from, VstInt32 to) const {
+    [[gnu::always_inline]] float largest(VstInt32 from, VstInt32 to) {
         const VstInt32 length = to - from;
         if (length <= 8) {
+            if (!built) build();
             const int level = std::min(static_cast<int>(std::bit_width(unsigned(length))) - 1, 2);
             const float a = runs[level][from];
             const float b = runs[level][to - (1 << level)];
             return a > b ? a : b;
         }
-        float m = runs[2][to - 4];
+        Floats4 m = load4(runs[0] + to - 4);
         for (VstInt32 k = from; k < to - 4; k += 4)
-            m = runs[2][k] > m ? runs[2][k] : m;
-        return m;
+            m = max4(load4(runs[0] + k), m);
+        zu::simd::Floats top = m;
+        return zu::simd::largestOf(top);
     }
 
 private:
     static constexpr VstInt32 kPad = 8;
+
+    [[gnu::noinline]] void build() {
+        const Floats4 zeroes{};
+        for (VstInt32 k = (taken + 3) / 4 * 4; k < kChunk + kPad; k += 4)
+            store4(runs[0] + k, zeroes);
+        for (VstInt32 k = 0; k < kChunk + kPad - 4; k += 4)
+            store4(runs[1] + k, max4(load4(runs[0] + k), load4(runs[0] + k + 1)));
+        for (VstInt32 k = 0; k < kChunk; k += 4)
+            store4(runs[2] + k, max4(load4(runs[1] + k), load4(runs[1] + k + 2)));
+        built = true;
+    }
+
+    VstInt32 taken = 0;
+    bool built = false;
     alignas(16) float runs[3][kChunk + kPad];
 };
-
-// Blends the values of a short half-wave into `count` ring positions from p; the other ones of
-// the row's eight keep their values.
-void blendShort(float* p, const float* values, VstInt32 count, float wet, float dry) {
-    const Ints4 lanes{0, 1, 2, 3};
-    const Floats4 a = load4(p);
-    const Floats4 b = load4(p + 4);
-    store4(p, lanes < count ? a * dry + load4(values) * wet : a);
-    store4(p + 4, lanes + 4 < count ? b * dry + load4(values + 4) * wet : b);
-}
 
 // One channel's half-wave tracking, held in locals for the length of a block.
 struct Channel {
@@ -139,7 +139,7 @@ struct Channel {
     // peak, synthesising each accepted half-wave as it ends. With Pair, `other` is a second
     // ring that receives the same half-waves (its channel has the same samples and state).
     template <bool Pair>
-    void follow(const ChunkSamples& x, VstInt32 frames, VstInt32 w, const BlockSettings& s,
+    void follow(ChunkSamples& x, VstInt32 frames, VstInt32 w, const BlockSettings& s,
                 float* other) {
         const unsigned nonZero = x.positive | x.negative;
         const unsigned notPositive = x.negative | x.zero;
@@ -190,10 +190,9 @@ struct Channel {
     template <bool Pair>
     void synthesise(VstInt32 start, VstInt32 n, VstInt32 sign, float wet, const BlockSettings& s,
                     float* other) {
-        if (n <= ShortWaves::kLongest && start + ShortWaves::kWidth <= s.ringSize) {
-            const float* values = s.shortWaves.row(sign, n);
-            blendShort(ring + start, values, n + 1, wet, s.dry);
-            if constexpr (Pair) blendShort(other + start, values, n + 1, wet, s.dry);
+        if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize) {
+            s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
+            if constexpr (Pair) s.shortWaves.blend(other, start, n, sign, wet, s.dry);
             return;
         }
         const Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
@@ -268,8 +267,7 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
         const VstInt32 r = w + 1 == ringSize ? 0 : w + 1;
         VstInt32 frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
         frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
-        x0.clear();
-        x1.clear();
+        unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
         // Frame by frame: the inputs are read before the outputs are written (they may be the
         // same buffers), and each ring position is read before the next frame stores there.
         VstInt32 k = 0;
@@ -285,8 +283,8 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
                 store4(ringR + w + k, b);
                 put4(out0 + i + k, y0);
                 put4(out1 + i + k, y1);
-                x0.note(a, k);
-                x1.note(b, k);
+                x0.note(a, k, pos0, neg0, zer0);
+                x1.note(b, k, pos1, neg1, zer1);
             }
         }
         if (k < frames) {
@@ -306,11 +304,11 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
                     put(out1 + i + k + j, y1);
                 }
             }
-            x0.note(load4(a), k);
-            x1.note(load4(b), k);
+            x0.note(load4(a), k, pos0, neg0, zer0);
+            x1.note(load4(b), k, pos1, neg1, zer1);
         }
-        x0.finish(frames);
-        x1.finish(frames);
+        x0.finish(frames, pos0, neg0, zer0);
+        x1.finish(frames, pos1, neg1, zer1);
         if (left == right && std::memcmp(x0.samples, x1.samples, sizeof(float) * frames) == 0) {
             // Both channels alike: one pass over the crossings serves both rings.
             left.follow<true>(x0, frames, w, s, ringR);
