@@ -1,6 +1,5 @@
 // zu-bench PLUGIN [--block N] [--seconds S] [--param NAME=VALUE ...]: the processing cost of any
 // VST 2 plug-in file, beside the copy and gain-loop floors, measured as zu-benchmarks does.
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,19 +7,23 @@
 #include <benchmark/benchmark.h>
 
 #include "command_line.h"
-#include "host_error.h"
+#include "plugin_probe.h"
 #include "plugin_rows.h"
 #include "suite.h"
 
 namespace {
 
-using zu::host::HostError;
+using zu::host::UsageError;
 
-constexpr char kUsage[] =
+const zu::host::ToolInfo kTool{
+    "zu-bench",
     "usage: zu-bench PLUGIN [--block N] [--seconds S] [--param NAME=VALUE ...]\n"
     "  --block N           frames per processing call (default 512)\n"
     "  --seconds S         least time of each of the three runs of a measurement (default 0.5)\n"
-    "  --param NAME=VALUE  set a parameter, by name or index, to a normalised value 0..1\n";
+    "  --param NAME=VALUE  set a parameter, by name or index, to a normalised value 0..1\n"
+    "  -h, --help          this text\n"
+    "  --version           the version of the tools\n",
+    {{"--block"}, {"--seconds"}, {"--param"}}};
 
 struct Options {
     std::string plugin;
@@ -29,10 +32,8 @@ struct Options {
     std::vector<std::string> settings;
 };
 
-Options parse(int argc, char** argv) {
+Options parse(const zu::host::CommandLine& line) {
     Options options;
-    const zu::host::CommandLine line =
-        zu::host::splitCommandLine(argc, argv, {"--block", "--seconds", "--param"});
     for (const auto& [option, value] : line.options) {
         if (option == "--block")
             options.block = zu::host::numberOf<VstInt32>(option, value);
@@ -42,10 +43,10 @@ Options parse(int argc, char** argv) {
             options.settings.push_back(value);
     }
     const std::vector<std::string>& positional = line.positional;
-    if (positional.size() != 1) throw HostError("expected one PLUGIN file");
+    if (positional.size() != 1) throw UsageError("expected one PLUGIN file");
     options.plugin = positional[0];
-    if (options.block < 1) throw HostError("--block must be at least 1");
-    if (!(options.seconds > 0.0)) throw HostError("--seconds must be above 0");
+    if (options.block < 1) throw UsageError("--block must be at least 1");
+    if (!(options.seconds > 0.0)) throw UsageError("--seconds must be above 0");
     return options;
 }
 
@@ -70,11 +71,10 @@ void measure(const Options& options, char* program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        measure(parse(argc, argv), argv[0]);
+    return zu::host::runTool(kTool, argc, argv, [&](const zu::host::CommandLine& line) {
+        const Options options = parse(line);
+        zu::host::checkPluginLoads(options.plugin);
+        measure(options, argv[0]);
         return 0;
-    } catch (const HostError& e) {
-        std::fprintf(stderr, "zu-bench: %s\n%s", e.what(), kUsage);
-        return 1;
-    }
+    });
 }

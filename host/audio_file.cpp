@@ -1,8 +1,9 @@
 #include "audio_file.h"
 
-#include <sndfile.h>
-
-#include <memory>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "host_error.h"
@@ -11,26 +12,91 @@ namespace zu::host {
 
 namespace {
 
-struct SndFileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
+// libsndfile's log names each header size it had to shorten: "data : 32000 (should be 15978)".
+bool headerPromisedMore(SNDFILE* file) {
+    char log[8192] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log));
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const auto should = line.find("(should be ");
+        const auto colon = line.find(':');
+        if (should == std::string::npos || colon == std::string::npos || colon > should) continue;
+        const double claimed = std::strtod(line.c_str() + colon + 1, nullptr);
+        const double actual = std::strtod(line.c_str() + should + 11, nullptr);
+        if (actual < claimed) return true;
+    }
+    return false;
+}
 
 } // namespace
 
-AudioFile readAudioFile(const std::string& path) {
-    SF_INFO info{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+SoundFileReader::SoundFileReader(const std::string& path)
+    : filePath(path), file(sf_open(path.c_str(), SFM_READ, &fileInfo)) {
     if (!file) throw HostError("cannot read sound file '" + path + "': " + sf_strerror(nullptr));
-    if (info.channels < 1) throw HostError("'" + path + "' has no channels");
-    const auto frames = static_cast<std::size_t>(info.frames);
-    const auto channels = static_cast<std::size_t>(info.channels);
-    std::vector<float> interleaved(frames * channels);
-    const sf_count_t read = sf_readf_float(file.get(), interleaved.data(), info.frames);
+    if (fileInfo.channels < 1) throw HostError("'" + path + "' has no channels");
+    headerTooLong = headerPromisedMore(file.get());
+}
+
+std::size_t SoundFileReader::read(float* interleaved, std::size_t frames) {
+    const sf_count_t got = sf_readf_float(file.get(), interleaved, static_cast<sf_count_t>(frames));
+    if (got < static_cast<sf_count_t>(frames) && sf_error(file.get()) != SF_ERR_NO_ERROR)
+        throw HostError("cannot read sound file '" + filePath + "': " + sf_strerror(file.get()));
+    return static_cast<std::size_t>(got);
+}
+
+SoundFileWriter::SoundFileWriter(const std::string& path, int fd, int format, int channels,
+                                 int sampleRate)
+    : filePath(path) {
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = format;
+    if (!sf_format_check(&info))
+        throw HostError("cannot write sound file '" + path + "': the format cannot hold " +
+                        std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
+                        " Hz");
+    file.reset(fd < 0 ? sf_open(path.c_str(), SFM_WRITE, &info)
+                      : sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE));
+    if (!file) throw HostError("cannot write sound file '" + path + "': " + sf_strerror(nullptr));
+    sf_command(file.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+void SoundFileWriter::check(std::int64_t written, std::size_t frames) {
+    if (written != static_cast<std::int64_t>(frames))
+        throw HostError("cannot write sound file '" + filePath +
+                        "': " + (errno != 0 ? std::strerror(errno) : sf_strerror(file.get())));
+}
+
+void SoundFileWriter::write(const float* interleaved, std::size_t frames) {
+    errno = 0;
+    check(sf_writef_float(file.get(), interleaved, static_cast<sf_count_t>(frames)), frames);
+}
+
+void SoundFileWriter::write(const std::int32_t* interleaved, std::size_t frames) {
+    errno = 0;
+    check(sf_writef_int(file.get(), interleaved, static_cast<sf_count_t>(frames)), frames);
+}
+
+void SoundFileWriter::close() {
+    errno = 0;
+    sf_write_sync(file.get());
+    const int error = sf_error(file.get());
+    const int closed = sf_close(file.release());
+    if (error != SF_ERR_NO_ERROR || closed != 0)
+        throw HostError("cannot write sound file '" + filePath +
+                        "': " + (errno != 0 ? std::strerror(errno) : sf_error_number(error)));
+}
+
+AudioFile readAudioFile(const std::string& path) {
+    SoundFileReader reader(path);
+    const std::size_t channels = reader.channels();
+    std::vector<float> interleaved(static_cast<std::size_t>(reader.info().frames) * channels);
+    const std::size_t read = reader.read(interleaved.data(), interleaved.size() / channels);
     AudioFile result;
-    result.sampleRate = info.samplerate;
-    result.signal = StereoSignal(static_cast<std::size_t>(read));
-    for (std::size_t i = 0; i < result.signal.frames(); ++i) {
+    result.sampleRate = reader.info().samplerate;
+    result.signal = StereoSignal(read);
+    for (std::size_t i = 0; i < read; ++i) {
         result.signal.left[i] = interleaved[i * channels];
         result.signal.right[i] = interleaved[i * channels + (channels > 1 ? 1 : 0)];
     }
@@ -38,20 +104,14 @@ AudioFile readAudioFile(const std::string& path) {
 }
 
 void writeWavFile(const std::string& path, const StereoSignal& signal, int sampleRate) {
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SndFile file(sf_open(path.c_str(), SFM_WRITE, &info));
-    if (!file) throw HostError("cannot write sound file '" + path + "': " + sf_strerror(nullptr));
+    SoundFileWriter writer(path, -1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, sampleRate);
     std::vector<float> interleaved(signal.frames() * 2);
     for (std::size_t i = 0; i < signal.frames(); ++i) {
         interleaved[2 * i] = signal.left[i];
         interleaved[2 * i + 1] = signal.right[i];
     }
-    const auto frames = static_cast<sf_count_t>(signal.frames());
-    if (sf_writef_float(file.get(), interleaved.data(), frames) != frames)
-        throw HostError("cannot write sound file '" + path + "': " + sf_strerror(file.get()));
+    writer.write(interleaved.data(), signal.frames());
+    writer.close();
 }
 
 } // namespace zu::host

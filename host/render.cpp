@@ -1,10 +1,9 @@
 #include "render.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "host_error.h"
+#include "parameter_values.h"
 
 namespace zu::host {
 
@@ -25,23 +24,29 @@ StereoSignal renderReplacing(PluginInstance& instance, const StereoSignal& input
     return output;
 }
 
+std::string parameterList(PluginInstance& instance) {
+    const VstInt32 count = instance.record().numParams;
+    if (count == 0) return "it has no parameters";
+    std::string list = "its parameters are";
+    for (VstInt32 i = 0; i < count; ++i) {
+        const std::string name = trimmedName(instance, i);
+        list += (i == 0 ? " " : ", ") + std::to_string(i) + (name.empty() ? "" : " " + name);
+    }
+    return list;
+}
+
 Setting parseSetting(PluginInstance& instance, const std::string& assignment) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0)
         throw HostError("a parameter setting reads NAME=VALUE or INDEX=VALUE, not '" + assignment +
                         "'");
     const std::string name = assignment.substr(0, equals);
-    const std::string valueText = assignment.substr(equals + 1);
     const VstInt32 index = instance.findParameter(name);
-    if (index < 0) throw HostError("the plug-in has no parameter '" + name + "'");
-    float value = 0.0f;
-    const char* end = valueText.data() + valueText.size();
-    const auto [p, ec] = std::from_chars(valueText.data(), end, value);
-    if (valueText.empty() || ec != std::errc() || p != end || !std::isfinite(value) ||
-        value < 0.0f || value > 1.0f)
-        throw HostError("the value of '" + name + "' must be a number from 0 to 1, not '" +
-                        valueText + "'");
-    return {index, value};
+    if (index < 0)
+        throw HostError("the plug-in has no parameter '" + name + "' (" + parameterList(instance) +
+                        ")");
+    const ResolvedValue resolved = resolveValue(instance, index, assignment.substr(equals + 1));
+    return {index, resolved.value, resolved.display, resolved.fromText};
 }
 
 void applySetting(PluginInstance& instance, const std::string& assignment) {

@@ -16,11 +16,17 @@ StereoSignal renderReplacing(PluginInstance& instance, const StereoSignal& input
 
 struct Setting {
     VstInt32 index;
-    float value;
+    float value;         // normalised
+    std::string display; // what the plug-in shows for it, "6.00 Hz"
+    bool fromText;       // the value was given in the plug-in's units or as a choice
 };
 
-// Reads "NAME=VALUE" or "INDEX=VALUE" with a normalised value from 0 to 1.
-// Throws HostError naming what is wrong.
+// "its parameters are 0 Drive, 1 Depth, 2 Volume", for error messages.
+std::string parameterList(PluginInstance& instance);
+
+// Reads "NAME=VALUE" or "INDEX=VALUE": a normalised value from 0 to 1, or a value as the
+// plug-in shows it ("6Hz", "square", "-6dB"; see resolveValue). Throws HostError naming what
+// is wrong.
 Setting parseSetting(PluginInstance& instance, const std::string& assignment);
 // Parses the setting and stores it in the plug-in.
 void applySetting(PluginInstance& instance, const std::string& assignment);

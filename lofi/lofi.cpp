@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr char kNames[LoFi::kNumParams][12] = {"Bit      ", "Rate     ", "Interpolate"};
-constexpr char kLabels[LoFi::kNumParams][10] = {"Depth    ", "Hz       ", "         "};
-
 // Captures per frame. A sample rate at or below the capture rate (or not a number) captures on
 // every frame.
 float captureStep(std::int32_t captureHz, float sampleRate) {
@@ -20,93 +17,44 @@ float captureStep(std::int32_t captureHz, float sampleRate) {
 
 } // namespace
 
+const zu::ParameterText LoFi::kParameterTexts[kNumParams] = {
+    {"Bit      ", "Depth    "}, {"Rate     ", "Hz       "}, {"Interpolate", "         "}};
+
 LoFi::LoFi(audioMasterCallback audioMaster)
-    : AudioEffect(audioMaster, kNumPrograms, kNumParams), programs(new LoFiProgram[kNumPrograms]),
-      bit(0.0f), rate(0.0f), interpolate(0.0f), vu(0.0f), bitDepth(0), rateHz(0), interpolateOn(0),
-      holdStep(0.0f), captureRequested(0),
-      holdPhase(1.0f), holdLatest{0.0f, 0.0f}, holdPrevious{0.0f, 0.0f},
+    : Base(audioMaster), bitDepth(0), rateHz(0), interpolateOn(0), holdStep(0.0f),
+      captureRequested(0), holdPhase(1.0f), holdLatest{0.0f, 0.0f}, holdPrevious{0.0f, 0.0f},
       lerpPosition(0.0f), holdOutput{0.0f, 0.0f} {
-    setProgram(0);
-    setNumInputs(2);
-    setNumOutputs(2);
-    canMono(true);
-    setUniqueID(fourCharLowFirst("ZuLF"));
-    hasVu(true);
-    canProcessReplacing(true);
+    setUp(fourCharLowFirst("ZuLF"));
 }
 
 LoFi::~LoFi() = default;
 
-void LoFi::setParameter(VstInt32 index, float value) {
-    LoFiProgram& program = programs[curProgram];
+void LoFi::deriveParameter(VstInt32 index, float value) {
     switch (index) {
-    case 0:
-        bit = value;
+    case kBit:
         bitDepth = truncateClamped(static_cast<double>(value) * 14.0 + 2.0, 2, 16);
-        program.bit = value;
         break;
-    case 1:
-        rate = value;
+    case kRate:
         rateHz = truncateClamped(static_cast<double>(value) * 39900.0 + 100.0, 100, 40000);
-        program.rate = value;
         holdStep = captureStep(rateHz, getSampleRate());
         break;
-    case 2:
-        interpolate = value;
+    case kInterpolate:
         interpolateOn = truncateClamped(static_cast<double>(value) * 0.999 * 2.0, 0, 1);
-        program.interpolate = value;
         break;
     default:
         break;
     }
-}
-
-float LoFi::getParameter(VstInt32 index) {
-    switch (index) {
-    case 0:
-        return bit;
-    case 1:
-        return rate;
-    case 2:
-        return interpolate;
-    default:
-        return 0.0f;
-    }
-}
-
-void LoFi::setProgram(VstInt32 program) {
-    curProgram = program;
-    const LoFiProgram& p = programs[program];
-    setParameter(0, p.bit);
-    setParameter(1, p.rate);
-    setParameter(2, p.interpolate);
-}
-
-void LoFi::setProgramName(char* name) {
-    zu::copyProgramName(programs[curProgram].name, name);
-}
-
-void LoFi::getProgramName(char* name) {
-    std::strcpy(name, programs[curProgram].name);
-}
-
-void LoFi::getParameterLabel(VstInt32 index, char* label) {
-    if (index >= 0 && index < kNumParams) std::strcpy(label, kLabels[index]);
-}
-
-void LoFi::getParameterName(VstInt32 index, char* text) {
-    if (index >= 0 && index < kNumParams) std::strcpy(text, kNames[index]);
 }
 
 void LoFi::getParameterDisplay(VstInt32 index, char* text) {
     switch (index) {
-    case 0:
+    case kBit:
         zu::formatText(text, "%2i", static_cast<int>(bitDepth));
         break;
-    case 1:
+    case kRate:
         zu::formatText(text, "%i", static_cast<int>(rateHz));
         break;
-    case 2:
+    case kInterpolate:
         std::strcpy(text, interpolateOn == 0 ? "No      " : "Yes     ");
         break;
     default:
@@ -114,20 +62,8 @@ void LoFi::getParameterDisplay(VstInt32 index, char* text) {
     }
 }
 
-float LoFi::getVu() {
-    return zu::takeVu(vu);
-}
-
 void LoFi::suspend() {
     captureRequested = 1;
-}
-
-void LoFi::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
-}
-
-void LoFi::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
 }
 
 // Bit and Interpolate are taken once per call; Rate and suspend act from the next frame.

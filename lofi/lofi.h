@@ -3,40 +3,29 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "audioeffect.h"
 #include "lofi_program.h"
+#include "program_effect.h"
 
-class LoFi : public AudioEffect {
+class LoFi : public ProgramEffect<LoFi, LoFiProgram, 3> {
 public:
-    static constexpr VstInt32 kNumPrograms = 16;
-    static constexpr VstInt32 kNumParams = 3;
+    enum : VstInt32 { kBit, kRate, kInterpolate };
 
     explicit LoFi(audioMasterCallback audioMaster);
     ~LoFi() override;
 
-    void setParameter(VstInt32 index, float value) override;
-    float getParameter(VstInt32 index) override;
-    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
-    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
-    void setProgram(VstInt32 program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
-    void getParameterName(VstInt32 index, char* text) override;
-    float getVu() override;
     void suspend() override;
 
 private:
+    friend Base;
+    static const zu::ParameterText kParameterTexts[kNumParams];
+    static constexpr float LoFiProgram::*kProgramFields[kNumParams] = {
+        &LoFiProgram::bit, &LoFiProgram::rate, &LoFiProgram::interpolate};
+
+    void deriveParameter(VstInt32 index, float value);
     template <bool Adding> void run(float** inputs, float** outputs, VstInt32 sampleFrames);
 
-    std::unique_ptr<LoFiProgram[]> programs;
-    Relaxed<float> bit;
-    Relaxed<float> rate;
-    Relaxed<float> interpolate;
-    Relaxed<float> vu;
     Relaxed<std::int32_t> bitDepth;
     Relaxed<std::int32_t> rateHz;
     Relaxed<std::int32_t> interpolateOn;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr char kNames[Overdrive::kNumParams][10] = {"Drive    ", "Depth    ", "Volume   "};
-constexpr char kLabels[Overdrive::kNumParams][10] = {"         ", "         ", "dB       "};
-
 using zu::simd::Floats;
 using zu::simd::Indices;
 using zu::simd::Ints;
@@ -60,90 +57,32 @@ template <bool Adding> inline void put(float* out, const Floats& y) {
 
 } // namespace
 
+const zu::ParameterText Overdrive::kParameterTexts[kNumParams] = {
+    {"Drive    ", "         "}, {"Depth    ", "         "}, {"Volume   ", "dB       "}};
+
 Overdrive::Overdrive(audioMasterCallback audioMaster)
-    : AudioEffect(audioMaster, kNumPrograms, kNumParams),
-      programs(new OverdriveProgram[kNumPrograms]), curve(new float[kCurveSize]), drive(0.0f),
-      depth(0.0f), volume(0.0f), vu(0.0f), driveLevel(0), curveDirty(1) {
-    setProgram(0);
-    setNumInputs(2);
-    setNumOutputs(2);
-    canMono(true);
-    setUniqueID(fourCharLowFirst("ZuOv"));
-    hasVu(true);
-    canProcessReplacing(true);
+    : Base(audioMaster), curve(new float[kCurveSize]), driveLevel(0), curveDirty(1) {
+    setUp(fourCharLowFirst("ZuOv"));
 }
 
 Overdrive::~Overdrive() = default;
 
-void Overdrive::setParameter(VstInt32 index, float value) {
-    OverdriveProgram& program = programs[curProgram];
-    switch (index) {
-    case 0:
-        drive = value;
-        driveLevel = truncateClamped(static_cast<double>(value) * value * 0.999999 * 100.0, 0, 99);
-        program.drive = value;
-        curveDirty.store(1, std::memory_order_release);
-        break;
-    case 1:
-        program.depth = value;
-        depth = value;
-        break;
-    case 2:
-        program.volume = value;
-        volume = value;
-        break;
-    default:
-        break;
-    }
-}
-
-float Overdrive::getParameter(VstInt32 index) {
-    switch (index) {
-    case 0:
-        return drive;
-    case 1:
-        return depth;
-    case 2:
-        return volume;
-    default:
-        return 0.0f;
-    }
-}
-
-void Overdrive::setProgram(VstInt32 program) {
-    curProgram = program;
-    const OverdriveProgram& p = programs[program];
-    setParameter(0, p.drive);
-    setParameter(1, p.depth);
-    setParameter(2, p.volume);
-}
-
-void Overdrive::setProgramName(char* name) {
-    zu::copyProgramName(programs[curProgram].name, name);
-}
-
-void Overdrive::getProgramName(char* name) {
-    std::strcpy(name, programs[curProgram].name);
-}
-
-void Overdrive::getParameterLabel(VstInt32 index, char* label) {
-    if (index >= 0 && index < kNumParams) std::strcpy(label, kLabels[index]);
-}
-
-void Overdrive::getParameterName(VstInt32 index, char* text) {
-    if (index >= 0 && index < kNumParams) std::strcpy(text, kNames[index]);
+void Overdrive::deriveParameter(VstInt32 index, float value) {
+    if (index != kDrive) return;
+    driveLevel = truncateClamped(static_cast<double>(value) * value * 0.999999 * 100.0, 0, 99);
+    curveDirty.store(1, std::memory_order_release);
 }
 
 void Overdrive::getParameterDisplay(VstInt32 index, char* text) {
     switch (index) {
-    case 0:
+    case kDrive:
         zu::formatText(text, "%3i", static_cast<int>(driveLevel));
         break;
-    case 1:
-        zu::formatText(text, "%3.2f%%", static_cast<double>(depth * 100.0f));
+    case kDepth:
+        zu::formatText(text, "%3.2f%%", static_cast<double>(values[kDepth] * 100.0f));
         break;
-    case 2: {
-        const float v = volume;
+    case kVolume: {
+        const float v = values[kVolume];
         if (v > 0.0f)
             zu::formatText(text, "%.3f dB", 20.0 * std::log10(static_cast<double>(v)));
         else
@@ -155,20 +94,8 @@ void Overdrive::getParameterDisplay(VstInt32 index, char* text) {
     }
 }
 
-float Overdrive::getVu() {
-    return zu::takeVu(vu);
-}
-
 void Overdrive::suspend() {
     curveDirty.store(1, std::memory_order_release);
-}
-
-void Overdrive::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
-}
-
-void Overdrive::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
 }
 
 // 128 straight segments of 256 entries; each segment starts from its exact end value. Each entry
@@ -202,8 +129,8 @@ void Overdrive::buildCurve(int exponent) {
 
 template <bool Adding> void Overdrive::run(float** inputs, float** outputs, VstInt32 sampleFrames) {
     if (curveDirty.exchange(0, std::memory_order_acquire) != 0) buildCurve(driveLevel + 1);
-    const float dep = depth;
-    const Mix mix{curve.get(), dep, 1.0f - dep, volume};
+    const float dep = values[kDepth];
+    const Mix mix{curve.get(), dep, 1.0f - dep, values[kVolume]};
     const float* in0 = inputs[0];
     const float* in1 = inputs[1];
     float* out0 = outputs[0];

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "ansi.h"
-#include "controls.h"
 #include "fonts.h"
 
 CairoCanvas::CairoCanvas(cairo_t* cr) : FCr(cr) {
@@ -99,18 +98,4 @@ void CairoCanvas::DrawBitmap(const TBitmap& bitmap, const TRect& src, const TRec
     cairo_paint(FCr);
     cairo_restore(FCr);
     cairo_surface_destroy(image);
-}
-
-TCanvas& TControl::MeasureCanvas() {
-    struct Measure {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-        cairo_t* cr = cairo_create(surface);
-        CairoCanvas canvas{cr};
-        ~Measure() {
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
-        }
-    };
-    static Measure measure;
-    return measure.canvas;
 }

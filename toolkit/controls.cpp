@@ -4,6 +4,7 @@
 
 #include "forms.h"
 #include "layout.h"
+#include "platform.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FFont.OnChange = [this] {
@@ -279,4 +280,9 @@ bool TControl::SetProperty(std::string_view name, const LayoutValue& value, Layo
     else
         return TComponent::SetProperty(name, value, reader);
     return true;
+}
+
+TCanvas& TControl::MeasureCanvas() {
+    static const std::unique_ptr<TCanvas> canvas = CreateMeasureCanvas();
+    return *canvas;
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "layout.h"
-#include "x11_window_system.h"
+#include "platform.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ TApplication& Application() {
 }
 
 WindowSystem& TApplication::Windows() {
-    if (!FWindows) FWindows = OpenX11WindowSystem();
+    if (!FWindows) FWindows = OpenPlatformWindowSystem();
     return *FWindows;
 }
 
@@ -247,6 +247,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption) {
+    if (Windows().ShowMessageBox(text, caption)) return;
     constexpr int kMargin = 16;
     TForm box(nullptr);
     box.SetName("MessageBox");

@@ -98,7 +98,7 @@ public:
     TApplication();
     ~TApplication();
 
-    // The window system forms open their windows in; X11 unless another was set.
+    // The window system forms open their windows in; the platform's unless another was set.
     WindowSystem& Windows();
     void SetWindowSystem(std::unique_ptr<WindowSystem> windows);
     // Handles waiting events of every form (for a host's idle request).

@@ -36,4 +36,10 @@ public:
     // Handles the events that are waiting, without blocking, and draws what needs it.
     virtual void ProcessEvents() = 0;
     virtual TSize ScreenSize() const = 0;
+    // Shows the platform's own message box with an OK button, modal to the toolkit's windows,
+    // and returns once it is closed; false when the platform has none (the toolkit then shows
+    // a form of its own).
+    virtual bool ShowMessageBox(const std::string& /*text*/, const std::string& /*caption*/) {
+        return false;
+    }
 };

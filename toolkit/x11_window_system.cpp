@@ -7,7 +7,7 @@
 
 #include "ansi.h"
 #include "forms.h"
-#include "render.h"
+#include "render_bitmap.h"
 #include "sysutils.h"
 
 #include <X11/Xatom.h>

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr char kNames[Tremolo::kNumParams][10] = {"Frequency", "Depth    ", "Tremolo  ",
-                                                  "Stereo   "};
-constexpr char kLabels[Tremolo::kNumParams][10] = {"Hz       ", "         ", "Waveform ",
-                                                   "Output   "};
 constexpr char kShapeNames[kNumLfoShapes][9] = {"SINE    ", "TRI     ", "SQUARE  ", "SAW UP  ",
                                                 "SAW DOWN", "EXP UP  ", "EXP DOWN"};
 
@@ -48,103 +44,49 @@ template <bool Adding, class Count> void writeOut(float* out, const float* y, Co
 
 } // namespace
 
+const zu::ParameterText Tremolo::kParameterTexts[kNumParams] = {{"Frequency", "Hz       "},
+                                                                {"Depth    ", "         "},
+                                                                {"Tremolo  ", "Waveform "},
+                                                                {"Stereo   ", "Output   "}};
+
 Tremolo::Tremolo(audioMasterCallback audioMaster)
-    : AudioEffect(audioMaster, kNumPrograms, kNumParams),
-      programs(new TremoloProgram[kNumPrograms]), frequency(0.0f), waveform(0.0f), depth(0.0f),
-      stereo(0.0f), vu(0.0f), waveformIndex(0), stereoIndex(0), frequencyHz(0.0f), phase(-1.0f),
+    : Base(audioMaster), waveformIndex(0), stereoIndex(0), frequencyHz(0.0f), phase(-1.0f),
       phaseStep(0.0f) {
-    setProgram(0);
-    setNumInputs(2);
-    setNumOutputs(2);
-    canMono(true);
-    setUniqueID(fourCharLowFirst("ZuTr"));
-    hasVu(true);
-    canProcessReplacing(true);
+    setUp(fourCharLowFirst("ZuTr"));
 }
 
 Tremolo::~Tremolo() = default;
 
-void Tremolo::setParameter(VstInt32 index, float value) {
-    TremoloProgram& program = programs[curProgram];
+void Tremolo::deriveParameter(VstInt32 index, float value) {
     switch (index) {
-    case 0:
-        frequency = value;
+    case kFrequency:
         frequencyHz = lfoFrequency(value);
-        program.frequency = value;
         phaseStep = lfoPhaseStep(frequencyHz, getSampleRate());
         break;
-    case 1:
-        program.depth = value;
-        depth = value;
-        break;
-    case 2:
-        waveform = value;
+    case kWaveform:
         waveformIndex =
             truncateClamped(static_cast<double>(value) * 0.999 * kNumLfoShapes, 0, kExpDown);
-        program.waveform = value;
         break;
-    case 3:
-        stereo = value;
+    case kStereo:
         stereoIndex = truncateClamped(static_cast<double>(value) * 0.999 * 2.0, 0, 1);
-        program.stereo = value;
         break;
     default:
         break;
     }
-}
-
-float Tremolo::getParameter(VstInt32 index) {
-    switch (index) {
-    case 0:
-        return frequency;
-    case 1:
-        return depth;
-    case 2:
-        return waveform;
-    case 3:
-        return stereo;
-    default:
-        return 0.0f;
-    }
-}
-
-void Tremolo::setProgram(VstInt32 program) {
-    curProgram = program;
-    const TremoloProgram& p = programs[program];
-    setParameter(0, p.frequency);
-    setParameter(1, p.depth);
-    setParameter(2, p.waveform);
-    setParameter(3, p.stereo);
-}
-
-void Tremolo::setProgramName(char* name) {
-    zu::copyProgramName(programs[curProgram].name, name);
-}
-
-void Tremolo::getProgramName(char* name) {
-    std::strcpy(name, programs[curProgram].name);
-}
-
-void Tremolo::getParameterLabel(VstInt32 index, char* label) {
-    if (index >= 0 && index < kNumParams) std::strcpy(label, kLabels[index]);
-}
-
-void Tremolo::getParameterName(VstInt32 index, char* text) {
-    if (index >= 0 && index < kNumParams) std::strcpy(text, kNames[index]);
 }
 
 void Tremolo::getParameterDisplay(VstInt32 index, char* text) {
     switch (index) {
-    case 0:
+    case kFrequency:
         zu::formatText(text, "%2.2f", static_cast<double>(frequencyHz));
         break;
-    case 1:
-        zu::formatText(text, "%3.2f%%", static_cast<double>(depth * 100.0f));
+    case kDepth:
+        zu::formatText(text, "%3.2f%%", static_cast<double>(values[kDepth] * 100.0f));
         break;
-    case 2:
+    case kWaveform:
         std::strcpy(text, kShapeNames[waveformIndex]);
         break;
-    case 3:
+    case kStereo:
         std::strcpy(text, stereoIndex == 0 ? "Normal  " : "Inverse ");
         break;
     default:
@@ -152,27 +94,15 @@ void Tremolo::getParameterDisplay(VstInt32 index, char* text) {
     }
 }
 
-float Tremolo::getVu() {
-    return zu::takeVu(vu);
-}
-
 void Tremolo::suspend() {
     phase = -1.0f;
-}
-
-void Tremolo::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
-}
-
-void Tremolo::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
 }
 
 // Every kGainInterval frames the gains come from the phase before that frame's advance; the
 // phase itself moves on every frame and carries over to the next call.
 template <bool Adding> void Tremolo::run(float** inputs, float** outputs, VstInt32 sampleFrames) {
     const float step = phaseStep;
-    const float dep = depth;
+    const float dep = values[kDepth];
     const std::int32_t shape = waveformIndex;
     const bool inverse = stereoIndex != 0;
     const float edge = static_cast<float>(0.02 * static_cast<double>(frequencyHz));

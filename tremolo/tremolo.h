@@ -3,43 +3,32 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "audioeffect.h"
+#include "program_effect.h"
 #include "tremolo_program.h"
 
-class Tremolo : public AudioEffect {
+class Tremolo : public ProgramEffect<Tremolo, TremoloProgram, 4> {
 public:
-    static constexpr VstInt32 kNumPrograms = 16;
-    static constexpr VstInt32 kNumParams = 4;
+    enum : VstInt32 { kFrequency, kDepth, kWaveform, kStereo };
     // The gain is recomputed once every this many frames and held in between.
     static constexpr VstInt32 kGainInterval = 8;
 
     explicit Tremolo(audioMasterCallback audioMaster);
     ~Tremolo() override;
 
-    void setParameter(VstInt32 index, float value) override;
-    float getParameter(VstInt32 index) override;
-    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
-    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
-    void setProgram(VstInt32 program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
-    void getParameterName(VstInt32 index, char* text) override;
-    float getVu() override;
     void suspend() override;
 
 private:
+    friend Base;
+    static const zu::ParameterText kParameterTexts[kNumParams];
+    static constexpr float TremoloProgram::*kProgramFields[kNumParams] = {
+        &TremoloProgram::frequency, &TremoloProgram::depth, &TremoloProgram::waveform,
+        &TremoloProgram::stereo};
+
+    void deriveParameter(VstInt32 index, float value);
     template <bool Adding> void run(float** inputs, float** outputs, VstInt32 sampleFrames);
 
-    std::unique_ptr<TremoloProgram[]> programs;
-    Relaxed<float> frequency;
-    Relaxed<float> waveform;
-    Relaxed<float> depth;
-    Relaxed<float> stereo;
-    Relaxed<float> vu;
     Relaxed<std::int32_t> waveformIndex;
     Relaxed<std::int32_t> stereoIndex;
     Relaxed<float> frequencyHz;

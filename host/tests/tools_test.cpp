@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -84,36 +85,58 @@ TEST_F(Tools, ErrorsAreReportedWithANonZeroExit) {
     const std::string render = std::string(ZU_RENDER) + " ";
     const std::string inspect = std::string(ZU_INSPECT) + " ";
     const std::string in = path("in.wav"), out = path("out.wav");
+    // Exit 2 for what is wrong on the command line itself, 1 for what is found at run time.
     const struct {
         std::string command;
         const char* message;
+        int exitCode = 1;
     } cases[] = {
         {inspect + path("missing.so"), "no such file"},
         {inspect + in, "is not a plug-in"},
-        {inspect + dir.string(), "is not a plug-in"},
-        {inspect, "usage"},
+        {inspect + dir.string(), "no plug-in files (.so) found"},
+        {inspect, "usage: zu-inspect PLUGIN", 2},
         {render + path("missing.so") + " " + in + " " + out, "no such file"},
         {render + in + " " + in + " " + out, "is not a plug-in"},
         {render + overdrive + " " + path("missing.wav") + " " + out, "cannot read sound file"},
-        {render + overdrive + " " + in + " " + out + " --param Fuzz=0.5", "no parameter 'Fuzz'"},
+        {render + overdrive + " " + in + " " + out + " --param Fuzz=0.5",
+         "no parameter 'Fuzz' (its parameters are 0 Drive, 1 Depth, 2 Volume)"},
         {render + overdrive + " " + in + " " + out + " --param 7=0.5", "no parameter '7'"},
-        {render + overdrive + " " + in + " " + out + " --param Drive=loud", "must be a number"},
-        {render + overdrive + " " + in + " " + out + " --param Drive=1.5", "must be a number"},
-        {render + overdrive + " " + in + " " + out + " --param Drive=nan", "must be a number"},
+        {render + overdrive + " " + in + " " + out + " --param Drive=loud",
+         "'Drive' takes a normalised value from 0 to 1 or a value from 0 to 99, not 'loud'"},
+        {render + overdrive + " " + in + " " + out + " --param Volume=1.5",
+         "'Volume' takes a normalised value from 0 to 1 or a value from -120.000 to 0.000 dB; '1.5' "
+         "is outside"},
+        {render + overdrive + " " + in + " " + out + " --param Drive=nan", "not 'nan'"},
         {render + overdrive + " " + in + " " + out + " --param Drive", "NAME=VALUE"},
         {render + overdrive + " " + in + " " + out + " --program 16", "programs 0 to 15"},
-        {render + overdrive + " " + in + " " + out + " --block 0", "at least 1"},
-        {render + overdrive + " " + in + " " + out + " --block", "needs a value"},
-        {render + overdrive + " " + in + " " + out + " --loud", "unknown option"},
+        {render + overdrive + " " + in + " " + out + " --block 0", "at least 1", 2},
+        {render + overdrive + " " + in + " " + out + " --block", "needs a value", 2},
+        {render + overdrive + " " + in + " " + out + " --loud", "unknown option", 2},
         {render + overdrive + " " + in + " " + path("no/such/dir/out.wav"), "cannot write"},
     };
     for (const auto& c : cases) {
         const ToolRun r = run(c.command);
-        EXPECT_EQ(r.exitCode, c.message == std::string("usage") ? 2 : 1) << c.command << "\n"
-                                                                         << r.output;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.command << "\n" << r.output;
+        // Runtime errors are one line; usage errors add the usage line and a hint.
+        const auto lines = std::count(r.output.begin(), r.output.end(), '\n');
+        EXPECT_EQ(lines, c.exitCode == 1 ? 1 : 3) << c.command << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.command << "\n" << r.output;
     }
     EXPECT_FALSE(fs::exists(out));
 }
 
 } // namespace
+
+TEST(ToolConventions, HelpAndVersionExitZeroOnStdout) {
+    for (const std::string tool : {ZU_INSPECT, ZU_RENDER}) {
+        const std::string name = fs::path(tool).filename().string();
+        for (const char* help : {" -h", " --help"}) {
+            const ToolRun r = run(tool + help + " 2>/dev/null");
+            EXPECT_EQ(r.exitCode, 0) << tool << help;
+            EXPECT_EQ(r.output.rfind("usage: " + name + " ", 0), 0u) << r.output;
+        }
+        const ToolRun r = run(tool + " --version 2>/dev/null");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.output, name + " 1.0.0\n");
+    }
+}

@@ -1,96 +1,267 @@
-// zu-render PLUGIN IN OUT [--param NAME=VALUE ...] [--program N] [--block N]
+// zu-render PLUGIN IN OUT [options]: a sound file through a plug-in into another sound file.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio_file.h"
 #include "command_line.h"
+#include "file_render.h"
 #include "host.h"
 #include "host_error.h"
+#include "output_format.h"
+#include "parameter_values.h"
+#include "pending_output.h"
 #include "plugin_instance.h"
 #include "plugin_library.h"
+#include "plugin_probe.h"
 #include "render.h"
 
 namespace {
 
 using zu::host::HostError;
+using zu::host::UsageError;
+
+const zu::host::ToolInfo kTool{
+    "zu-render",
+    "usage: zu-render PLUGIN IN OUT [options]\n"
+    "Renders the sound file IN through the plug-in into OUT, block by block.\n"
+    "IN is any file libsndfile reads. A mono file feeds both inputs of the plug-in and OUT is\n"
+    "stereo; a file of more than two channels needs --channels. OUT is written under a\n"
+    "temporary name beside it and put in place when complete; it may not be IN.\n"
+    "\n"
+    "  --param NAME=VALUE  set a parameter (by name or index, after --program): a normalised\n"
+    "                      value from 0 to 1, or a value as the plug-in shows it:\n"
+    "                      Frequency=6Hz, Volume=-6dB, Tremolo=square, Drive=70\n"
+    "  --program N         select program N first\n"
+    "  --block N           frames per processing call (default 512)\n"
+    "  --channels L,R      the input channels (from 1) fed to the plug-in's left and right\n"
+    "  --tail SECONDS      render this much silence after the input (delays, echoes)\n"
+    "  --latency N         drop the first N frames of output and render N more at the end,\n"
+    "                      so that a delaying plug-in's output lines up with the input\n"
+    "\n"
+    "Output format (as sox): the container from OUT's extension (wav, flac, aiff, ogg, ...),\n"
+    "the input's sample encoding and depth unless given; integer samples of up to 24 bits\n"
+    "get triangular dither.\n"
+    "  -b, --bits N        16, 24 or 32 (64 with -e float)\n"
+    "  -e, --encoding E    signed or float\n"
+    "  -D, --no-dither     round to integer samples without dither\n"
+    "\n"
+    "  -n, --no-overwrite  never replace an existing OUT\n"
+    "  -y, --overwrite     replace an existing OUT (the default)\n"
+    "  -q, --quiet         print nothing but warnings and errors\n"
+    "  -h, --help          this text\n"
+    "  --version           the version of the tools\n"
+    "Prints the settings applied and a summary to stderr, and progress when it is a terminal.\n"
+    "Exit codes: 0 done, 1 error (one line), 2 wrong command line.\n",
+    {{"--param"},
+     {"--program"},
+     {"--block"},
+     {"--channels"},
+     {"--tail"},
+     {"--latency"},
+     {"--bits", true, "-b"},
+     {"--encoding", true, "-e"},
+     {"--no-dither", false, "-D"},
+     {"--no-overwrite", false, "-n"},
+     {"--overwrite", false, "-y"},
+     {"--quiet", false, "-q"}}};
 
 struct Options {
     std::string plugin, input, output;
     std::vector<std::string> settings;
     int program = -1;
     int block = 512;
+    std::optional<std::pair<int, int>> channels; // from 1
+    double tailSeconds = 0;
+    long long latency = 0;
+    zu::host::SampleRequest samples;
+    bool dither = true;
+    bool overwrite = true;
+    bool quiet = false;
 };
 
-constexpr char kUsage[] =
-    "usage: zu-render PLUGIN IN.wav OUT.wav [--param NAME=VALUE ...] [--program N] [--block N]\n"
-    "  --param NAME=VALUE  set a parameter, by name or index, to a normalised value 0..1\n"
-    "  --program N         select program N before the parameters are set\n"
-    "  --block N           frames per processing call (default 512)\n";
-
-Options parse(int argc, char** argv) {
-    Options options;
-    const zu::host::CommandLine line =
-        zu::host::splitCommandLine(argc, argv, {"--param", "--program", "--block"});
-    for (const auto& [option, value] : line.options) {
-        if (option == "--param")
-            options.settings.push_back(value);
-        else if (option == "--program")
-            options.program = zu::host::numberOf<int>(option, value);
-        else
-            options.block = zu::host::numberOf<int>(option, value);
-    }
-    const std::vector<std::string>& positional = line.positional;
-    if (positional.size() != 3) throw HostError("expected PLUGIN IN.wav OUT.wav");
-    options.plugin = positional[0];
-    options.input = positional[1];
-    options.output = positional[2];
-    if (options.block < 1) throw HostError("--block must be at least 1");
-    return options;
+std::pair<int, int> channelPair(const std::string& text) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) throw UsageError("--channels reads L,R (such as 1,2)");
+    const int left = zu::host::numberOf<int>("--channels", text.substr(0, comma));
+    const int right = zu::host::numberOf<int>("--channels", text.substr(comma + 1));
+    if (left < 1 || right < 1) throw UsageError("--channels counts channels from 1");
+    return {left, right};
 }
 
-void render(const Options& options) {
-    const zu::host::AudioFile in = zu::host::readAudioFile(options.input);
-    zu::host::PluginLibrary library(options.plugin);
+Options parse(const zu::host::CommandLine& line) {
+    Options o;
+    for (const auto& [option, value] : line.options) {
+        if (option == "--param")
+            o.settings.push_back(value);
+        else if (option == "--program")
+            o.program = zu::host::numberOf<int>(option, value);
+        else if (option == "--block")
+            o.block = zu::host::numberOf<int>(option, value);
+        else if (option == "--channels")
+            o.channels = channelPair(value);
+        else if (option == "--tail")
+            o.tailSeconds = zu::host::numberOf<double>(option, value);
+        else if (option == "--latency")
+            o.latency = zu::host::numberOf<long long>(option, value);
+        else if (option == "--bits")
+            o.samples.bits = zu::host::numberOf<int>(option, value);
+        else if (option == "--encoding")
+            o.samples.encoding = value;
+        else if (option == "--no-dither")
+            o.dither = false;
+        else if (option == "--no-overwrite")
+            o.overwrite = false;
+        else if (option == "--overwrite")
+            o.overwrite = true;
+        else if (option == "--quiet")
+            o.quiet = true;
+    }
+    if (line.positional.size() != 3) throw UsageError("expected PLUGIN IN OUT");
+    o.plugin = line.positional[0];
+    o.input = line.positional[1];
+    o.output = line.positional[2];
+    if (line.has("--no-overwrite") && line.has("--overwrite"))
+        throw UsageError("-n and -y contradict each other");
+    if (o.block < 1) throw UsageError("--block must be at least 1");
+    if (!(o.tailSeconds >= 0 && o.tailSeconds < 1e6))
+        throw UsageError("--tail takes seconds from 0");
+    if (o.latency < 0) throw UsageError("--latency takes frames from 0");
+    if (o.samples.bits != 0 && o.samples.bits != 16 && o.samples.bits != 24 &&
+        o.samples.bits != 32 && o.samples.bits != 64)
+        throw UsageError("--bits takes 16, 24 or 32 (64 with -e float)");
+    if (!o.samples.encoding.empty() && o.samples.encoding != "signed" &&
+        o.samples.encoding != "float")
+        throw UsageError("--encoding takes signed or float, not '" + o.samples.encoding + "'");
+    return o;
+}
+
+// The input channels fed to the plug-in, from 0.
+std::pair<std::size_t, std::size_t> chooseChannels(const Options& o, std::size_t channels) {
+    if (o.channels) {
+        const auto [left, right] = *o.channels;
+        if (static_cast<std::size_t>(std::max(left, right)) > channels)
+            throw HostError("'" + o.input + "' has " + std::to_string(channels) +
+                            " channels, no channel " + std::to_string(std::max(left, right)));
+        return {static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - 1)};
+    }
+    if (channels > 2)
+        throw HostError("'" + o.input + "' has " + std::to_string(channels) +
+                        " channels: pick two with --channels L,R (such as --channels 1,2)");
+    return {0, channels - 1};
+}
+
+void printSettings(zu::host::PluginInstance& instance, const Options& o,
+                   const std::vector<std::pair<zu::host::Setting, std::string>>& given) {
+    std::fprintf(
+        stderr, "%s, program %d \"%s\":\n", std::filesystem::path(o.plugin).filename().c_str(),
+        static_cast<int>(instance.dispatch(effGetProgram)), instance.programName().c_str());
+    for (VstInt32 i = 0; i < instance.record().numParams; ++i) {
+        std::string from;
+        for (const auto& [setting, text] : given)
+            if (setting.index == i) from = "  (--param " + text + ")";
+        std::fprintf(stderr, "  %-12s %-16s %.6f%s\n", zu::host::trimmedName(instance, i).c_str(),
+                     zu::host::displayWithLabel(instance, i).c_str(),
+                     static_cast<double>(instance.getParameter(i)), from.c_str());
+    }
+}
+
+int render(const Options& o) {
+    const auto started = std::chrono::steady_clock::now();
+    zu::host::SoundFileReader reader(o.input);
+    const SF_INFO& in = reader.info();
+    if (in.frames == 0) throw HostError("'" + o.input + "' holds no sound (0 frames)");
+    const auto [left, right] = chooseChannels(o, reader.channels());
+    const int format =
+        zu::host::chooseOutputFormat(o.output, in.format, o.samples, 2, in.samplerate);
+
+    zu::host::checkPluginLoads(o.plugin);
+    zu::host::PluginLibrary library(o.plugin);
     zu::host::Host host;
     zu::host::PluginInstance instance(library, host);
     instance.dispatch(effOpen);
-    if (options.program >= 0) {
-        if (options.program >= instance.record().numPrograms)
+    if (instance.record().numOutputs < 1) throw HostError("the plug-in has no outputs");
+    if (o.program >= 0) {
+        if (o.program >= instance.record().numPrograms)
             throw HostError("the plug-in has programs 0 to " +
                             std::to_string(instance.record().numPrograms - 1) + ", not " +
-                            std::to_string(options.program));
-        instance.setProgram(options.program);
+                            std::to_string(o.program));
+        instance.setProgram(o.program);
     }
-    for (const std::string& setting : options.settings)
-        zu::host::applySetting(instance, setting);
-    instance.start(static_cast<float>(in.sampleRate), options.block);
+    std::vector<std::pair<zu::host::Setting, std::string>> given;
+    for (const std::string& text : o.settings) {
+        const zu::host::Setting setting = zu::host::parseSetting(instance, text);
+        instance.setParameter(setting.index, setting.value);
+        given.emplace_back(setting, text);
+    }
 
-    // Long files get a progress line.
-    const bool showProgress = in.signal.frames() > static_cast<std::size_t>(in.sampleRate) * 20;
+    zu::host::PendingOutput pending(o.output, o.input, o.overwrite);
+    zu::host::SoundFileWriter writer(o.output, pending.descriptor(), format, 2, in.samplerate);
+
+    if (reader.truncated())
+        std::fprintf(stderr,
+                     "zu-render: warning: '%s' is shorter than its header says "
+                     "(truncated?); rendering the sound it holds\n",
+                     o.input.c_str());
+    if (!o.quiet) printSettings(instance, o, given);
+
+    zu::host::FileRenderPlan plan;
+    plan.leftChannel = left;
+    plan.rightChannel = right;
+    plan.tailFrames = static_cast<std::uint64_t>(std::llround(o.tailSeconds * in.samplerate));
+    plan.latencyFrames = static_cast<std::uint64_t>(o.latency);
+    plan.blockSize = o.block;
+    plan.ditherBits = zu::host::ditheredBits(format);
+    plan.dither = o.dither;
+
+    const std::uint64_t expected = static_cast<std::uint64_t>(in.frames) + plan.tailFrames;
+    const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO);
     int shown = -1;
-    const auto progress = [&](std::size_t done, std::size_t total) {
-        const int percent = static_cast<int>(done * 100 / total);
+    const auto progress = [&](std::uint64_t done) {
+        const int percent = static_cast<int>(std::min<std::uint64_t>(done * 100 / expected, 100));
         if (showProgress && percent != shown) {
             shown = percent;
             std::fprintf(stderr, "\rrendering %3d%%", percent);
-            if (done == total) std::fprintf(stderr, "\n");
         }
     };
-    const zu::host::StereoSignal out =
-        zu::host::renderReplacing(instance, in.signal, options.block, progress);
+    instance.start(static_cast<float>(in.samplerate), o.block);
+    const zu::host::FileRenderResult result =
+        zu::host::renderFile(instance, reader, writer, plan, progress);
     instance.stop();
-    zu::host::writeWavFile(options.output, out, in.sampleRate);
+    if (showProgress) std::fprintf(stderr, "\r              \r");
+    writer.close();
+    pending.commit();
+
+    if (result.framesRead < static_cast<std::uint64_t>(in.frames) && !reader.truncated())
+        std::fprintf(stderr, "zu-render: warning: '%s' ended after %llu of %lld frames\n",
+                     o.input.c_str(), static_cast<unsigned long long>(result.framesRead),
+                     static_cast<long long>(in.frames));
+    if (result.clippedSamples > 0)
+        std::fprintf(stderr, "zu-render: warning: %llu samples clipped\n",
+                     static_cast<unsigned long long>(result.clippedSamples));
+    if (!o.quiet) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::fprintf(stderr,
+                     "zu-render: wrote '%s': %llu frames (%.3f s), 2 channels, %d Hz, %s%s; "
+                     "took %.2f s\n",
+                     o.output.c_str(), static_cast<unsigned long long>(result.framesWritten),
+                     static_cast<double>(result.framesWritten) / in.samplerate, in.samplerate,
+                     zu::host::describeFormat(format).c_str(),
+                     plan.ditherBits != 0 && o.dither ? ", dithered" : "", seconds);
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        render(parse(argc, argv));
-        return 0;
-    } catch (const HostError& e) {
-        std::fprintf(stderr, "zu-render: %s\n%s", e.what(), kUsage);
-        return 1;
-    }
+    return zu::host::runTool(kTool, argc, argv,
+                             [](const zu::host::CommandLine& line) { return render(parse(line)); });
 }

@@ -1,8 +1,12 @@
-# The Windows DLLs, cross-built with MinGW-w64 into build-mingw/plugins: their exports and
-# imports, and the Windows test host under Wine, against the native build's renderings.
+# The Windows DLLs, cross-built with MinGW-w64, 32-bit into build-mingw/plugins and 64-bit into
+# build-mingw64/plugins: their exports and imports, and the Windows test host under Wine
+# against the native build's renderings.
 set -euo pipefail
 scripts/build.sh build
 build/bin/crosscheck_tests --gtest_brief=1 --gtest_filter='*RendersAsTheNativeBuild*'
-scripts/build.sh build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake \
-    -DZU_CROSSCHECK_REFERENCE="$PWD/build/crosscheck-reference"
-ctest --test-dir build-mingw --output-on-failure --timeout 1200
+for arch in i686 x86_64; do
+    dir=build-mingw$([ "$arch" = x86_64 ] && echo 64 || true)
+    scripts/build.sh "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
+        -DZU_CROSSCHECK_REFERENCE="$PWD/build/crosscheck-reference"
+    ctest --test-dir "$dir" --output-on-failure --timeout 1200
+done

@@ -47,7 +47,7 @@ const PluginExpectations kPlugins[] = {
         "ZuTarvel2",
         "ZuT2",
         6,
-        28,
+        ZU_CROSSCHECK_TARVEL2_FLAGS,
         {"", "", "", "", "", ""},
         {"", "", "", "", "", ""},
         {{0, 0.5f, ""}, {5, 1.0f, ""}},

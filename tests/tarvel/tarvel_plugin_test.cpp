@@ -20,7 +20,8 @@ using Tarvel = TarvelTest;
 
 TEST_F(Tarvel, RecordAsTheHostSeesIt) {
     EXPECT_EQ(plugin.instance.record().uniqueID, 0x3254755A);
-    zu::testing::expectEffectRecord(plugin, "ZuT2", 28, 6); // no editor yet
+    // 28, and the editor flag when the plug-in is built with its editor.
+    zu::testing::expectEffectRecord(plugin, "ZuT2", ZU_TARVEL2_FLAGS, 6);
 }
 
 TEST_F(Tarvel, FreshEffectHoldsProgramZeroDefaults) {

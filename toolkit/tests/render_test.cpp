@@ -6,7 +6,7 @@
 #include "extctrls.h"
 #include "forms.h"
 #include "headless_screen.h"
-#include "render.h"
+#include "render_bitmap.h"
 
 using namespace testing_ui;
 

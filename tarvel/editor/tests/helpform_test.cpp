@@ -3,7 +3,7 @@
 #include "editor_resources.h"
 #include "headless_screen.h"
 #include "helpform.h"
-#include "render.h"
+#include "render_bitmap.h"
 #include "synthetic_mouse.h"
 
 using namespace testing_ui;

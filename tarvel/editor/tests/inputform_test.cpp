@@ -6,7 +6,7 @@
 #include "editor_resources.h"
 #include "headless_screen.h"
 #include "inputform.h"
-#include "render.h"
+#include "render_bitmap.h"
 #include "synthetic_mouse.h"
 
 using namespace testing_ui;

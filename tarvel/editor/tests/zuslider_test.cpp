@@ -5,7 +5,7 @@
 #include "editor_resources.h"
 #include "headless_screen.h"
 #include "layout.h"
-#include "render.h"
+#include "render_bitmap.h"
 #include "synthetic_mouse.h"
 #include "zuslider.h"
 

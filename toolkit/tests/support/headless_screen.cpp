@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "render.h"
+#include "render_bitmap.h"
 
 namespace testing_ui {
 

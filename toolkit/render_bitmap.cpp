@@ -1,4 +1,4 @@
-#include "render.h"
+#include "render_bitmap.h"
 
 #include <cairo.h>
 

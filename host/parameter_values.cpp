@@ -1,0 +1,268 @@
+#include "parameter_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "host_error.h"
+
+namespace zu::host {
+
+namespace {
+
+constexpr int kGridSteps = 512;
+
+// The grid, with points closer to either end, where scales such as decibels reach far.
+const std::vector<float>& samplePoints() {
+    static const std::vector<float> points = [] {
+        std::vector<float> p = {1e-6f, 1e-4f, 1e-3f, 1 - 1e-3f, 1 - 1e-4f, 1 - 1e-6f};
+        for (int step = 0; step <= kGridSteps; ++step)
+            p.push_back(static_cast<float>(step) / kGridSteps);
+        std::sort(p.begin(), p.end());
+        return p;
+    }();
+    return points;
+}
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// Lower case without blanks, for comparing what a user typed with a display.
+std::string folded(const std::string& s) {
+    std::string out;
+    for (const unsigned char c : s)
+        if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
+    return out;
+}
+
+struct Number {
+    double value;
+    std::string unit;
+};
+
+// "6.00 Hz" → 6 and "Hz"; none when the text does not start with a finite number.
+std::optional<Number> numberIn(const std::string& text) {
+    const std::string t = trim(text);
+    if (t.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || !std::isfinite(value)) return std::nullopt;
+    return Number{value, trim(end)};
+}
+
+// The parameter swept over the grid; restores its value when done.
+class Sweep {
+public:
+    Sweep(PluginInstance& plugin, VstInt32 parameter)
+        : instance(plugin), index(parameter), saved(plugin.getParameter(parameter)) {}
+    ~Sweep() { instance.setParameter(index, saved); }
+    Sweep(const Sweep&) = delete;
+    Sweep& operator=(const Sweep&) = delete;
+
+    std::string at(float value) {
+        instance.setParameter(index, value);
+        return trim(instance.parameterDisplay(index));
+    }
+
+    // The middle of the values around `start` that show the same text as `start`.
+    float middleOfText(float start) {
+        const std::string text = at(start);
+        const auto edge = [&](float direction) {
+            float inside = start;
+            float outside = start;
+            while (true) { // out by grid steps, then halve
+                const float next = std::clamp(outside + direction / kGridSteps, 0.0f, 1.0f);
+                if (next == outside) return outside;
+                outside = next;
+                if (at(outside) != text) break;
+                inside = outside;
+            }
+            for (int i = 0; i < 24; ++i) {
+                const float middle = (inside + outside) / 2;
+                (at(middle) == text ? inside : outside) = middle;
+            }
+            return inside;
+        };
+        const float middle = (edge(-1.0f) + edge(1.0f)) / 2;
+        return at(middle) == text ? middle : start;
+    }
+
+    PluginInstance& instance;
+    VstInt32 index;
+
+private:
+    float saved;
+};
+
+std::string label(PluginInstance& instance, VstInt32 index) {
+    return trim(instance.parameterLabel(index));
+}
+
+std::string joined(const std::string& display, const std::string& unit) {
+    return unit.empty() ? display : display + " " + unit;
+}
+
+// A display with the label as its unit when the display is a bare number: "6.00 Hz", "SINE".
+std::string shown(const std::string& display, const std::string& label) {
+    const auto n = numberIn(display);
+    return n && n->unit.empty() ? joined(display, label) : display;
+}
+
+std::string choiceList(const ParameterRange& range) {
+    std::string list;
+    for (const auto& choice : range.choices)
+        list += (list.empty() ? "" : ", ") + choice.text;
+    return list;
+}
+
+float closestNumber(Sweep& sweep, double wanted) {
+    // The grid point whose number is closest, then halving towards the wanted number between its
+    // neighbours (displays grow or shrink steadily there).
+    const auto distance = [&](float v) {
+        const auto n = numberIn(sweep.at(v));
+        return n ? std::abs(n->value - wanted) : HUGE_VAL;
+    };
+    const std::vector<float>& points = samplePoints();
+    const int last = static_cast<int>(points.size()) - 1;
+    int bestPoint = 0;
+    double best = HUGE_VAL;
+    for (int i = 0; i <= last; ++i)
+        if (const double d = distance(points[i]); d < best) {
+            best = d;
+            bestPoint = i;
+        }
+    float chosen = points[bestPoint];
+    for (const int side : {-1, 1}) {
+        float near = points[bestPoint];
+        float far = points[std::clamp(bestPoint + side, 0, last)];
+        for (int i = 0; i < 24 && near != far; ++i) {
+            const float middle = (near + far) / 2;
+            const double d = distance(middle);
+            if (d < best) {
+                best = d;
+                chosen = middle;
+            }
+            (d <= distance(near) ? near : far) = middle;
+        }
+    }
+    return sweep.middleOfText(chosen);
+}
+
+} // namespace
+
+std::string ParameterRange::describe() const {
+    switch (kind) {
+    case Kind::numbers:
+        return joined(lowest + " to " + highest, unit);
+    case Kind::choices:
+        return choiceList(*this);
+    case Kind::noTexts:
+        break;
+    }
+    return "0 to 1 (no value texts)";
+}
+
+ParameterRange probeRange(PluginInstance& instance, VstInt32 index) {
+    Sweep sweep(instance, index);
+    ParameterRange range;
+    int numbers = 0, texts = 0;
+    double lowest = HUGE_VAL, highest = -HUGE_VAL;
+    for (const float value : samplePoints()) {
+        const std::string text = sweep.at(value);
+        if (text.empty()) continue;
+        ++texts;
+        if (range.choices.empty() || range.choices.back().text != text)
+            range.choices.push_back({text, value});
+        if (const auto n = numberIn(text)) {
+            ++numbers;
+            if (range.unit.empty()) range.unit = n->unit;
+            if (n->value < lowest)
+                lowest = n->value,
+                range.lowest = trim(text.substr(0, text.size() - n->unit.size()));
+            if (n->value >= highest)
+                highest = n->value,
+                range.highest = trim(text.substr(0, text.size() - n->unit.size()));
+        }
+    }
+    if (texts == 0) {
+        range.choices.clear();
+        return range;
+    }
+    if (numbers * 2 > texts) {
+        range.kind = ParameterRange::Kind::numbers;
+        if (range.unit.empty()) range.unit = label(instance, index);
+        range.choices.clear();
+        return range;
+    }
+    range.kind = ParameterRange::Kind::choices;
+    for (auto& choice : range.choices)
+        choice.value = sweep.middleOfText(choice.value);
+    return range;
+}
+
+ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::string& text) {
+    const std::string name = parameterCalled(instance, index);
+    const std::string wanted = trim(text);
+    if (const auto n = numberIn(wanted); n && n->unit.empty() && n->value >= 0 && n->value <= 1) {
+        Sweep sweep(instance, index);
+        const auto value = static_cast<float>(n->value);
+        return {value, shown(sweep.at(value), label(instance, index)), false};
+    }
+    const ParameterRange range = probeRange(instance, index);
+    if (range.kind == ParameterRange::Kind::noTexts)
+        throw HostError(name + " has no value texts (the plug-in gives none): give a " +
+                        "normalised value from 0 to 1, not '" + wanted + "'");
+    Sweep sweep(instance, index);
+    const auto resolved = [&](float value) {
+        return ResolvedValue{value, shown(sweep.at(value), label(instance, index)), true};
+    };
+    if (range.kind == ParameterRange::Kind::choices) {
+        for (const auto& choice : range.choices)
+            if (folded(choice.text) == folded(wanted)) return resolved(choice.value);
+        throw HostError(name + " is one of " + choiceList(range) +
+                        " (or a normalised value from 0 to 1), not '" + wanted + "'");
+    }
+    for (const float value : samplePoints()) // a text that is no number, such as "-Inf"
+        if (const std::string shownText = sweep.at(value);
+            !numberIn(shownText) && folded(shownText) == folded(wanted))
+            return resolved(value);
+    const auto n = numberIn(wanted);
+    const std::string takes =
+        name + " takes a normalised value from 0 to 1 or a value " + "from " + range.describe();
+    if (!n) throw HostError(takes + ", not '" + wanted + "'");
+    if (!n->unit.empty() && folded(n->unit) != folded(range.unit) &&
+        folded(n->unit) != folded(label(instance, index)))
+        throw HostError(name + " is in " + (range.unit.empty() ? "no unit" : range.unit) +
+                        ", not '" + n->unit + "'");
+    const double low = numberIn(range.lowest)->value, high = numberIn(range.highest)->value;
+    // Half the last displayed digit of slack at either end.
+    const auto slack = [](const std::string& shown) {
+        const auto point = shown.find('.');
+        const int decimals =
+            point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+        return 0.5 * std::pow(10.0, -decimals);
+    };
+    if (n->value < low - slack(range.lowest) || n->value > high + slack(range.highest))
+        throw HostError(takes + "; '" + wanted + "' is outside");
+    return resolved(closestNumber(sweep, n->value));
+}
+
+std::string displayWithLabel(PluginInstance& instance, VstInt32 index) {
+    return shown(trim(instance.parameterDisplay(index)), label(instance, index));
+}
+
+std::string trimmedName(PluginInstance& instance, VstInt32 index) {
+    return trim(instance.parameterName(index));
+}
+
+std::string parameterCalled(PluginInstance& instance, VstInt32 index) {
+    const std::string name = trimmedName(instance, index);
+    return name.empty() ? "parameter " + std::to_string(index) : "'" + name + "'";
+}
+
+} // namespace zu::host

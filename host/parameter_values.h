@@ -1,0 +1,51 @@
+// Parameter values in the plug-in's own units: what its display texts say, found by setting
+// values across 0..1 and reading the texts back, as a user reads them in a host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plugin_instance.h"
+
+namespace zu::host {
+
+struct ParameterRange {
+    enum class Kind { noTexts, numbers, choices };
+    struct Choice {
+        std::string text;
+        float value; // the middle of the values that show the text
+    };
+
+    Kind kind = Kind::noTexts;
+    std::string lowest, highest; // numbers: the texts of the smallest and largest number
+    std::string unit;            // numbers: the display's own unit, else the label
+    std::vector<Choice> choices; // choices: in the order of their values
+
+    // "0.01 to 20.00 Hz", "SINE, TRI, ...", or "0 to 1 (no value texts)"
+    std::string describe() const;
+};
+
+// Reads the texts across the range; the parameter's value is restored afterwards.
+ParameterRange probeRange(PluginInstance& instance, VstInt32 index);
+
+struct ResolvedValue {
+    float value;         // normalised
+    std::string display; // its display text and label, "6.00 Hz"
+    bool fromText;       // false when given as a normalised number
+};
+
+// `text` is a normalised number from 0 to 1, a number with or without a unit as the parameter
+// shows it ("6Hz", "-6 dB", "50%", "8"), or one of its choices ("square"). Finds the normalised
+// value whose display comes closest; the parameter's value is restored afterwards. Throws
+// HostError naming the parameter and what it takes.
+ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::string& text);
+
+// The display text and label of the parameter's current value, "6.00 Hz" (trimmed).
+std::string displayWithLabel(PluginInstance& instance, VstInt32 index);
+
+// The parameter's name without its padding.
+std::string trimmedName(PluginInstance& instance, VstInt32 index);
+// "'Frequency'", or "parameter 3" for a parameter without a name; for messages.
+std::string parameterCalled(PluginInstance& instance, VstInt32 index);
+
+} // namespace zu::host

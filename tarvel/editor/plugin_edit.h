@@ -1,0 +1,11 @@
+// The effect of ZuTarvel2 as the entry point creates it: the wave changer with its editor.
+#pragma once
+
+#include "tarvel2.h"
+
+class PlugInEdit : public Tarvel2 {
+public:
+    explicit PlugInEdit(audioMasterCallback audioMaster);
+    // The editor goes with the effect (AudioEffect's destructor).
+    ~PlugInEdit() override;
+};

@@ -1,0 +1,35 @@
+// The editor of ZuTarvel2: opens the main panel inside the host's window and copies the
+// effect's parameters into its controls at the idle after they changed. Every operation but
+// postUpdate runs on the host's user-interface thread.
+#pragma once
+
+#include <memory>
+
+#include "aeffeditor.h"
+#include "tarvel2form.h"
+
+class PlugInEditor : public AEffEditor {
+public:
+    explicit PlugInEditor(AudioEffect* effect);
+    ~PlugInEditor() override;
+
+    // The panel's size, 313 x 269 at the origin, whether open or not.
+    std::int32_t getRect(ERect** rect) override;
+    // Opens the panel as a child of the host's window `ptr` (a native window handle); 0 when
+    // no window can be opened.
+    std::int32_t open(void* ptr) override;
+    void close() override;
+    // Also handles the panel's pending window events: Linux hosts run no loop for it.
+    void idle() override;
+    void update() override;
+
+    // The open panel; null while the editor is closed.
+    TTarvelForm* Form() const { return form.get(); }
+
+private:
+    // Destroys a panel closed while one of its dialogs was up, once the dialog has ended.
+    void releaseRetired();
+
+    std::unique_ptr<TTarvelForm> form;
+    std::unique_ptr<TTarvelForm> retired;
+};

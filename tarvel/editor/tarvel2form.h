@@ -1,0 +1,63 @@
+// Unit Tarvel2form: the editor window of ZuTarvel2, a borderless 313 x 269 panel with the
+// waveform list, five sliders, the title and the help button. Every user change goes to the
+// effect through setParameterAutomated; the editor bridge writes the values back into the
+// controls. User-interface thread only.
+#pragma once
+
+#include "audioeffect.h"
+#include "extctrls.h"
+#include "forms.h"
+#include "stdctrls.h"
+#include "zuslider.h"
+
+class TTarvelForm : public TForm {
+public:
+    explicit TTarvelForm(TComponent* AOwner);
+
+    TPanel* PanelOscType;
+    TLabel* LHOscType;
+    TListBox* LBOscType;
+    TImage* ImageTitle;
+    TLabel* LabelVersion;
+    TButton* HelpButton;
+    TImage* FormImage;
+    TZuSlider* SMinSamples;
+    TZuSlider* SMix;
+    TLabel* Label1;
+    TZuSlider* SVolume;
+    TZuSlider* SOctave;
+    TImage* ScaleImage;
+    TImage* ButtonImage;
+    TZuSlider* SDist;
+    TLabel* Label2;
+
+    // The effect the handlers talk to; set by the editor before the form is shown, not owned.
+    AudioEffect* Effect = nullptr;
+
+    // Whether a handler is showing a dialog or the help window right now.
+    bool InModalDialog() const { return FModalDepth > 0; }
+
+    void LBOscTypeClick(TObject* Sender);
+    void HelpButtonClick(TObject* Sender);
+    void SDistValueChange(TObject* Sender);
+    void SDistValueClick(TObject* Sender);
+    void SOctaveValueChange(TObject* Sender);
+    void SOctaveValueClick(TObject* Sender);
+    void SMinSamplesValueChange(TObject* Sender);
+    void SMinSamplesValueClick(TObject* Sender);
+    void SMixValueChange(TObject* Sender);
+    void SMixValueClick(TObject* Sender);
+    void SVolumeValueChange(TObject* Sender);
+    void SVolumeValueClick(TObject* Sender);
+
+private:
+    // Asks for an exact value in the value entry dialog; after Enter, sends the parameter the
+    // entered number converted by `convert`. Cancel sends nothing.
+    template <class Convert>
+    void EnterValue(VstInt32 index, const char* title, double min, double max,
+                    const std::string& text, Convert convert);
+    // Shows a form modally while counting the dialog as open.
+    TModalResult ShowDialog(TForm& dialog);
+
+    int FModalDepth = 0;
+};

@@ -1,0 +1,343 @@
+// The editor of ZuTarvel2 as a host drives it through the effect's record, on a display kept
+// in memory: the bridge's captions and updates, the panel's gestures and dialogs, and the
+// editor's open and close cycles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "entry.h"
+#include "headless_screen.h"
+#include "helpform.h"
+#include "host.h"
+#include "inputform.h"
+#include "plugin_edit.h"
+#include "plugin_editor.h"
+#include "render_bitmap.h"
+#include "synthetic_mouse.h"
+
+using namespace testing_ui;
+
+namespace {
+
+// The effect class the entry point creates, with its editor in reach of the tests.
+class InspectedEdit : public PlugInEdit {
+public:
+    using PlugInEdit::PlugInEdit;
+    PlugInEditor& Editor() { return *static_cast<PlugInEditor*>(editor); }
+};
+
+struct Automation {
+    VstInt32 index;
+    float value;
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+    EditorTest() {
+        host.beginCreation();
+        record = zu::createEffectInstance<InspectedEdit>(zu::host::Host::callback());
+        host.endCreation();
+        host.adopt(record);
+        effect = static_cast<InspectedEdit*>(record->object);
+        host.clearCalls();
+    }
+    ~EditorTest() override {
+        if (record) dispatch(effClose);
+    }
+
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                       void* ptr = nullptr) {
+        return record->dispatcher(record, opcode, index, value, ptr, 0.0f);
+    }
+    void open() { ASSERT_EQ(dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(kParent)), 1); }
+    void idle() { dispatch(effEditIdle); }
+    float parameter(VstInt32 index) { return record->getParameter(record, index); }
+    TTarvelForm& form() { return *effect->Editor().Form(); }
+
+    // The automation messages the host received since the last call.
+    std::vector<Automation> automation() {
+        std::vector<Automation> messages;
+        for (const auto& call : host.calls())
+            if (call.opcode == audioMasterAutomate) messages.push_back({call.index, call.opt});
+        host.clearCalls();
+        return messages;
+    }
+
+    static constexpr std::uintptr_t kParent = 0x2a;
+    HeadlessScreen screen;
+    zu::host::Host host;
+    AEffect* record = nullptr;
+    InspectedEdit* effect = nullptr;
+};
+
+struct Captions {
+    int item;
+    std::string transpose, threshold, distortion, mix, volume;
+};
+
+void expectCaptions(TTarvelForm& form, const Captions& c) {
+    EXPECT_EQ(form.LBOscType->ItemIndex(), c.item);
+    EXPECT_EQ(form.SOctave->ValueCaption(), c.transpose);
+    EXPECT_EQ(form.SMinSamples->ValueCaption(), c.threshold);
+    EXPECT_EQ(form.SDist->ValueCaption(), c.distortion);
+    EXPECT_EQ(form.SMix->ValueCaption(), c.mix);
+    EXPECT_EQ(form.SVolume->ValueCaption(), c.volume);
+}
+
+TEST_F(EditorTest, RecordAndRectangleWhetherOpenOrNot) {
+    EXPECT_EQ(record->flags, 29);
+    for (int step = 0; step < 3; ++step) {
+        ERect* rect = nullptr;
+        ASSERT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1) << step;
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->top, 0);
+        EXPECT_EQ(rect->left, 0);
+        EXPECT_EQ(rect->bottom, 269);
+        EXPECT_EQ(rect->right, 313);
+        if (step == 0) open();
+        if (step == 1) dispatch(effEditClose);
+    }
+}
+
+TEST_F(EditorTest, OpensAsABorderlessPanelShowingTheDefaultProgram) {
+    open();
+    TTarvelForm& panel = form();
+    EXPECT_EQ(panel.ParentWindow(), kParent);
+    EXPECT_NE(panel.Handle(), 0u);
+    EXPECT_EQ(panel.BorderStyle(), bsNone);
+    EXPECT_EQ(panel.ClientWidth(), 313);
+    EXPECT_EQ(panel.ClientHeight(), 269);
+    EXPECT_EQ(panel.Effect, effect);
+    expectCaptions(panel, {0, "0", "1", "0.0", "100/  0", "0.0"});
+    EXPECT_EQ(panel.SMix->Value(), 1.0);
+    EXPECT_EQ(panel.SVolume->Value(), 0.5);
+    EXPECT_TRUE(automation().empty());
+    SaveRender(RenderToBitmap(panel), "tarvel2-panel-default");
+}
+
+TEST_F(EditorTest, CaptionsFollowTheParametersAtTheNextIdle) {
+    open();
+    const struct {
+        VstInt32 index;
+        float value;
+        Captions shown;
+    } cases[] = {
+        {Tarvel2::kMix, 0.25f, {0, "0", "1", "0.0", " 25/ 75", "0.0"}},
+        {Tarvel2::kOutputVolume, 0.25f, {0, "0", "1", "0.0", " 25/ 75", "-6.0"}},
+        {Tarvel2::kOutputVolume, 1.0f, {0, "0", "1", "0.0", " 25/ 75", "6.0"}},
+        {Tarvel2::kOutputVolume, 0.0f, {0, "0", "1", "0.0", " 25/ 75", "-Inf"}},
+        {Tarvel2::kWaveform, 0.6f, {6, "0", "1", "0.0", " 25/ 75", "-Inf"}},
+        {Tarvel2::kWaveform, 1.0f, {-1, "0", "1", "0.0", " 25/ 75", "-Inf"}},
+        {Tarvel2::kTranspose, 0.333f, {-1, "33", "1", "0.0", " 25/ 75", "-Inf"}},
+        {Tarvel2::kThreshold, 1.0f, {-1, "33", "1000", "0.0", " 25/ 75", "-Inf"}},
+        {Tarvel2::kWaveformDistortion, 0.0505f, {-1, "33", "1000", "5.1", " 25/ 75", "-Inf"}},
+        {Tarvel2::kMix, 0.0f, {-1, "33", "1000", "5.1", "  0/100", "-Inf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.index << " = " << c.value);
+        const std::string before = form().SMix->ValueCaption();
+        record->setParameter(record, c.index, c.value);
+        if (c.index == Tarvel2::kMix) {
+            EXPECT_EQ(form().SMix->ValueCaption(), before);
+        }
+        idle();
+        expectCaptions(form(), c.shown);
+    }
+    EXPECT_TRUE(automation().empty());
+}
+
+TEST_F(EditorTest, HostAutomationMovesTheSliderWithoutAnEcho) {
+    open();
+    record->setParameter(record, Tarvel2::kMix, 0.5f);
+    EXPECT_EQ(form().SMix->Value(), 1.0);
+    idle();
+    EXPECT_EQ(form().SMix->Value(), 0.5);
+    EXPECT_EQ(form().SMix->ValueCaption(), " 50/ 50");
+    EXPECT_TRUE(automation().empty());
+    // A program change sets all six at once.
+    record->setParameter(record, Tarvel2::kOutputVolume, 1.0f);
+    dispatch(effSetProgram, 0, 3);
+    idle();
+    expectCaptions(form(), {0, "0", "1", "0.0", "100/  0", "0.0"});
+    EXPECT_TRUE(automation().empty());
+}
+
+TEST_F(EditorTest, ListAndSliderGesturesAreAutomated) {
+    open();
+    TListBox& list = *form().LBOscType;
+    ClickAt(list, {20, 6 * 14 + 7});
+    ClickAt(list, {20, 7});
+    auto sent = automation();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].index, 0);
+    EXPECT_EQ(sent[0].value, 0.6f);
+    EXPECT_EQ(sent[1].value, 0.0f);
+
+    // The mix knob stands at the top; dragging it further up keeps sending 1.0.
+    record->setParameter(record, Tarvel2::kMix, 0.9f);
+    idle();
+    TControl& knob = dynamic_cast<TControl&>(*form().SMix->FindComponent("SliderButton"));
+    MouseDownAt(knob, {11, 11});
+    for (int y : {0, -30, -100, -400})
+        MouseMoveTo(knob, {11, y}, {ssLeft});
+    MouseUpAt(knob, {11, -400});
+    sent = automation();
+    ASSERT_EQ(sent.size(), 4u);
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].index, Tarvel2::kMix);
+        EXPECT_EQ(sent[i].value, 1.0f);
+    }
+    EXPECT_EQ(parameter(Tarvel2::kMix), 1.0f);
+}
+
+// Clicks a dialog's keys, named by the last part of their names: "Clear 5 0 0 Enter".
+void press(TFormInput& dialog, const std::string& keys) {
+    std::istringstream words(keys);
+    for (std::string key; words >> key;)
+        ClickNamed(dialog, "SpeedButton" + key);
+}
+
+TEST_F(EditorTest, ValueDialogsSendTheConvertedNumber) {
+    open();
+    record->setParameter(record, Tarvel2::kMix, 0.75f);
+    idle();
+    const struct {
+        const char* slider;
+        const char* title;
+        const char* initial;
+        const char* keys;
+        VstInt32 index;
+        double sent;
+    } cases[] = {
+        {"SMinSamples", "Threshold in samples", "1", "Clear 5 0 0", Tarvel2::kThreshold,
+         499.0 / 999},
+        {"SMinSamples", "Threshold in samples", "500", "Clear 0", Tarvel2::kThreshold, 0.0},
+        {"SMinSamples", "Threshold in samples", "1", "Clear 2 0 0 0", Tarvel2::kThreshold, 1.0},
+        {"SVolume", "Output volume", "0.0", "Clear 6 Minus", Tarvel2::kOutputVolume,
+         std::pow(10.0, -0.3) * 0.5},
+        {"SVolume", "Output volume", "-6.0", "Clear 6", Tarvel2::kOutputVolume,
+         std::pow(10.0, 0.3) * 0.5},
+        {"SVolume", "Output volume", "6.0", "Clear 5 0 Minus", Tarvel2::kOutputVolume, 0.005},
+        {"SMix", "MIX wet/dry", "75", "Clear 1 5 0", Tarvel2::kMix, 1.0},
+        {"SDist", "Waveform distortion", "0.0", "Clear 4 2", Tarvel2::kWaveformDistortion, 0.42},
+        {"SOctave", "Transpose", "0", "Clear 1 0 0", Tarvel2::kTranspose, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        screen.OnModal([&](TForm& shown) {
+            auto& dialog = dynamic_cast<TFormInput&>(shown);
+            EXPECT_EQ(dialog.Caption(), c.title);
+            EXPECT_EQ(dialog.Panel->Caption(), c.initial);
+            EXPECT_EQ(dialog.Owner(), &form());
+            EXPECT_FALSE(dialog.Image->Picture()->Empty());
+            press(dialog, std::string(c.keys) + " Enter");
+        });
+        auto& slider = dynamic_cast<TZuSlider&>(*form().FindComponent(c.slider));
+        ClickControl(dynamic_cast<TControl&>(*slider.FindComponent("ValueLabel")));
+        const auto sent = automation();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].index, c.index);
+        EXPECT_EQ(sent[0].value, static_cast<float>(c.sent));
+        EXPECT_EQ(parameter(c.index), static_cast<float>(c.sent));
+        idle();
+    }
+}
+
+TEST_F(EditorTest, CancelSendsNothing) {
+    open();
+    std::vector<float> before;
+    for (VstInt32 i = 0; i < 6; ++i)
+        before.push_back(parameter(i));
+    screen.OnModal([&](TForm& shown) { press(dynamic_cast<TFormInput&>(shown), "7 Cancel"); });
+    for (TZuSlider* slider :
+         {form().SDist, form().SOctave, form().SMinSamples, form().SMix, form().SVolume})
+        ClickControl(dynamic_cast<TControl&>(*slider->FindComponent("ValueLabel")));
+    EXPECT_TRUE(automation().empty());
+    for (VstInt32 i = 0; i < 6; ++i)
+        EXPECT_EQ(parameter(i), before[i]) << i;
+}
+
+TEST_F(EditorTest, HelpShowsThePanelsTitleOnItsFirstPage) {
+    open();
+    int shown = 0;
+    screen.OnModal([&](TForm& window) {
+        auto& help = dynamic_cast<THelpForm&>(window);
+        EXPECT_EQ(help.PageControl->ActivePage(), help.About);
+        EXPECT_EQ(help.ImageTitle->Picture()->Bitmap()->Width(), 214);
+        help.PageControl->SetActivePage(help.Tips);
+        ++shown;
+        ClickControl(*help.BitBtn1);
+    });
+    ClickControl(*form().HelpButton);
+    ClickControl(*form().HelpButton);
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(automation().empty());
+}
+
+TEST_F(EditorTest, OpenCloseAndOpenAgainGivesAFreshPanel) {
+    open();
+    record->setParameter(record, Tarvel2::kMix, 0.25f);
+    dispatch(effEditClose);
+    EXPECT_EQ(effect->Editor().Form(), nullptr);
+    dispatch(effEditClose);
+    idle();
+    record->setParameter(record, Tarvel2::kOutputVolume, 1.0f);
+    open();
+    expectCaptions(form(), {0, "0", "1", "0.0", " 25/ 75", "6.0"});
+    // A second open replaces the panel.
+    open();
+    expectCaptions(form(), {0, "0", "1", "0.0", " 25/ 75", "6.0"});
+    EXPECT_TRUE(automation().empty());
+}
+
+TEST_F(EditorTest, ClosingUnderAnOpenDialogLeavesNoWindowBehind) {
+    open();
+    for (const char* which : {"value", "help"}) {
+        SCOPED_TRACE(which);
+        TTarvelForm* panel = &form();
+        screen.OnModal([&](TForm& shown) {
+            EXPECT_EQ(Application().ModalForm(), &shown);
+            dispatch(effEditClose);
+            // The dialog ends with Cancel, and the panel has left the host's window.
+            EXPECT_EQ(shown.ModalResult(), mrCancel);
+            EXPECT_EQ(panel->Handle(), 0u);
+            EXPECT_EQ(effect->Editor().Form(), nullptr);
+        });
+        if (which == std::string("value"))
+            ClickControl(dynamic_cast<TControl&>(*panel->SMix->FindComponent("ValueLabel")));
+        else
+            ClickControl(*panel->HelpButton);
+        EXPECT_EQ(Application().ModalForm(), nullptr);
+        EXPECT_TRUE(automation().empty());
+        idle(); // destroys the closed panel
+        open();
+    }
+}
+
+TEST_F(EditorTest, WithoutADisplayTheHostGetsNoEditor) {
+    Application().SetWindowSystem(nullptr);
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    EXPECT_EQ(dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(kParent)), 0);
+    EXPECT_EQ(effect->Editor().Form(), nullptr);
+    idle();
+    dispatch(effEditClose);
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+TEST_F(EditorTest, RendersANonDefaultProgram) {
+    open();
+    const float values[] = {0.4f, 0.35f, 0.6f, 0.2f, 0.75f, 0.25f};
+    for (VstInt32 i = 0; i < 6; ++i)
+        record->setParameter(record, i, values[i]);
+    idle();
+    expectCaptions(form(), {4, "60", "201", "35.0", " 75/ 25", "-6.0"});
+    SaveRender(RenderToBitmap(form()), "tarvel2-panel-program");
+}
+
+} // namespace
