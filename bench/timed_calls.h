@@ -21,6 +21,7 @@ struct Row {
     Input input = Input::Sine;
     bool adding = false; // the record's process instead of processReplacing
     std::vector<VstInt32> blocks;
+    bool worstBlock = false; // also the worst block over a long run, at each block size
 };
 
 // The counter that holds the gain loop's nanoseconds per frame, timed right after the
