@@ -34,7 +34,8 @@ void Suite::addFloors(const std::vector<VstInt32>& blocks) {
         {kCopyRow, timeCopyLoop},
         {kGainRow, timeGainLoop},
         {kLookupRow, timeLookupLoop},
-        {kPhaseRow, timePhaseChain}};
+        {kPhaseRow, timePhaseChain},
+        {kTransposedChainRow, timeTransposedChain}};
     for (VstInt32 block : blocks)
         for (const auto& [row, body] : floors) {
             const std::string name =

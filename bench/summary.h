@@ -23,6 +23,7 @@ inline constexpr char kGainRow[] = "gain loop";
 inline constexpr char kCopyRow[] = "copy";
 inline constexpr char kLookupRow[] = "table lookup";
 inline constexpr char kPhaseRow[] = "phase chain";
+inline constexpr char kTransposedChainRow[] = "transposed phase chain";
 
 // One line of the summary: a plug-in (or the floors) with one setting, input and routine.
 struct Line {

@@ -84,6 +84,10 @@ void timePhaseChain(benchmark::State& state, VstInt32 block) {
     timeRoutine(state, block, phaseChain);
 }
 
+void timeTransposedChain(benchmark::State& state, VstInt32 block) {
+    timeRoutine(state, block, transposedChain);
+}
+
 void timePlugin(benchmark::State& state, const host::PluginLibrary& library, const Row& row,
                 VstInt32 block) {
     try {
