@@ -12,8 +12,8 @@ float phase = -1.0f;
 void transposedChain(float**, float**, VstInt32 frames) {
     tarvel::PhaseChain chain(phase, kIncrement);
     for (VstInt32 i = 0; i < frames; ++i)
-        chain.next<false>();
-    phase = chain.next<false>();
+        chain.next<tarvel::Step::kEven>();
+    phase = chain.next<tarvel::Step::kEven>();
 }
 
 } // namespace zu::bench
