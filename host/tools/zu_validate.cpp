@@ -19,7 +19,8 @@ const zu::host::ToolInfo kTool{
     "zu-validate",
     "usage: zu-validate [OPTIONS] PLUGIN...\n"
     "Runs the validation cases on each VST2 plug-in file (loading, dispatcher, parameters,\n"
-    "programs, processing, threads), each case in a child process of its own, so that a crash\n"
+    "programs, processing, threads, editor), each case in a child process of its own, so that a "
+    "crash\n"
     "fails that case and names the step it was on. Ends with \"N passed, M failed\"; exits 1\n"
     "when any case failed.\n"
     "\n"

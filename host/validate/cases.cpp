@@ -6,6 +6,7 @@ const std::vector<ValidationCase>& validationCases() {
     static const std::vector<ValidationCase> cases = {
         {"loading", loadingCase},   {"dispatcher", dispatcherCase}, {"parameters", parametersCase},
         {"programs", programsCase}, {"processing", processingCase}, {"threads", threadsCase},
+        {"editor", editorCase},
     };
     return cases;
 }

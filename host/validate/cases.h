@@ -23,5 +23,6 @@ void parametersCase(CaseContext& context);
 void programsCase(CaseContext& context);
 void processingCase(CaseContext& context);
 void threadsCase(CaseContext& context);
+void editorCase(CaseContext& context);
 
 } // namespace zu::validate

@@ -38,7 +38,7 @@ bool contains(const std::string& text, const std::string& part) {
 TEST(Validator, PassesASoundPluginAndEndsWithTheCount) {
     const Outcome run = validate("none", "--strictness 2");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(contains(run.output, "\n6 passed, 0 failed\n")) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n7 passed, 0 failed\n")) << run.output;
     EXPECT_TRUE(contains(run.output, "blocks ")) << run.output;
 }
 
