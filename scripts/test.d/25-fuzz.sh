@@ -1,5 +1,5 @@
 # The four effects under libFuzzer (fuzz/, clang), seeded, for 60 seconds; any finding fails.
-# needs: fuzz
+# needs: base fuzz
 # Random sequences of dispatcher calls, parameter stores and processing calls through each
 # effect's record, under the address and undefined-behaviour sanitizers, from an empty corpus.
 set -euo pipefail
