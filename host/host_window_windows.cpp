@@ -2,12 +2,6 @@
 // is the tool's, run through processEvents.
 #include "host_window.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include "host_error.h"
