@@ -19,7 +19,7 @@ template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
 // One pass, four positions at a time where they lie before the ring's end: their phases one
 // after the other, then their shape values side by side; lanes past the pass's last position
 // keep the ring's values.
-template <int Shape, bool Fold, bool Pair, bool General>
+template <int Shape, bool Fold, bool Pair, Step S>
 void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ringSize,
                const Pass& pass, float otherWet, float dry, float foldGain) {
     const float wet = pass.wet;
@@ -28,10 +28,10 @@ void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ri
     const Ints4 lanes{0, 1, 2, 3};
     while (count > 0) {
         if (pos + 4 <= ringSize) {
-            const float p0 = chain.template next<General>();
-            const float p1 = chain.template next<General>();
-            const float p2 = chain.template next<General>();
-            const float p3 = chain.template next<General>();
+            const float p0 = chain.template next<S>();
+            const float p1 = chain.template next<S>();
+            const float p2 = chain.template next<S>();
+            const float p3 = chain.template next<S>();
             const Floats4 w = shapeAt<Shape, Fold>(Floats4{p0, p1, p2, p3}, foldGain);
             const Ints4 inPass = lanes < count;
             const Floats4 old = load4(ring + pos);
@@ -44,7 +44,7 @@ void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ri
             count -= 4;
             if (pos == ringSize) pos = 0;
         } else {
-            const float w = shapeAt<Shape, Fold>(chain.template next<General>(), foldGain);
+            const float w = shapeAt<Shape, Fold>(chain.template next<S>(), foldGain);
             ring[pos] = ring[pos] * dry + w * wet;
             if constexpr (Pair) otherRing[pos] = otherRing[pos] * dry + w * otherWet;
             if (++pos == ringSize) pos = 0;
@@ -57,12 +57,17 @@ template <int Shape, bool Fold, bool Pair>
 void blend(float* ring, float* otherRing, std::int32_t ringSize, const Pass& pass, float otherWet,
            float dry, float foldGain) {
     PhaseChain chain(pass.phase, pass.increment);
-    if (chain.isGeneral())
-        blendWith<Shape, Fold, Pair, true>(chain, ring, otherRing, ringSize, pass, otherWet, dry,
-                                           foldGain);
-    else
-        blendWith<Shape, Fold, Pair, false>(chain, ring, otherRing, ringSize, pass, otherWet, dry,
-                                            foldGain);
+    switch (chain.step()) {
+    case Step::kPlain:
+        return blendWith<Shape, Fold, Pair, Step::kPlain>(chain, ring, otherRing, ringSize, pass,
+                                                          otherWet, dry, foldGain);
+    case Step::kEven:
+        return blendWith<Shape, Fold, Pair, Step::kEven>(chain, ring, otherRing, ringSize, pass,
+                                                         otherWet, dry, foldGain);
+    case Step::kGeneral:
+        return blendWith<Shape, Fold, Pair, Step::kGeneral>(chain, ring, otherRing, ringSize, pass,
+                                                            otherWet, dry, foldGain);
+    }
 }
 
 template <int Shape, bool Fold>
@@ -83,9 +88,13 @@ void blendPair(float* ring, float* otherRing, std::int32_t ringSize, const Pass*
 template <int Shape, bool Fold>
 void values(float* out, std::int32_t count, float phase, float increment, float foldGain) {
     PhaseChain chain(phase, increment);
-    for (std::int32_t k = 0; k < count; ++k)
-        out[k] = shapeAt<Shape, Fold>(chain.isGeneral() ? chain.next<true>() : chain.next<false>(),
-                                      foldGain);
+    const Step step = chain.step();
+    for (std::int32_t k = 0; k < count; ++k) {
+        const float p = step == Step::kPlain  ? chain.next<Step::kPlain>()
+                        : step == Step::kEven ? chain.next<Step::kEven>()
+                                              : chain.next<Step::kGeneral>();
+        out[k] = shapeAt<Shape, Fold>(p, foldGain);
+    }
 }
 
 template <int Shape, bool Fold> constexpr Synthesiser synthesiser() {

@@ -13,7 +13,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "float_bits.h"
 #include "four_floats.h"
@@ -47,25 +46,21 @@ unsigned firstFrames(VstInt32 frames) {
 }
 
 // One channel's samples of a chunk: their signs as masks (bit k for frame k) and their
-// magnitudes, with maxima over runs of 2 and 4 frames made when first needed, so that the
-// largest magnitude of up to 8 frames takes two reads. NaN counts as magnitude 0, as it never
-// raises a peak.
+// magnitudes, NaN taken as 0 as it never raises a peak.
 class ChunkSamples {
 public:
     unsigned positive = 0;
     unsigned negative = 0;
     unsigned zero = 0;
-    alignas(16) float samples[kChunk];
 
     // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
     void note(Floats4 x, VstInt32 k, unsigned& pos, unsigned& neg, unsigned& zer) {
         const Floats4 zeroes{};
-        store4(samples + k, x);
         pos |= laneBits(x > zeroes) << k;
         neg |= laneBits(x < zeroes) << k;
         zer |= laneBits(x == zeroes) << k;
         const Floats4 a = abs4(x);
-        store4(runs[0] + k, a == a ? a : zeroes);
+        store4(magnitudes + k, a == a ? a : zeroes);
     }
 
     // After the frames were noted: keeps the masks of those frames.
@@ -74,44 +69,31 @@ public:
         positive = pos & inChunk;
         negative = neg & inChunk;
         zero = zer & inChunk;
-        taken = frames;
-        built = false;
     }
 
-    // The largest magnitude of frames [from, to), to > from.
-    [[gnu::always_inline]] float largest(VstInt32 from, VstInt32 to) {
+    // The largest magnitude of frames [from, to), to > from: two reads of four for up to eight
+    // frames, more for longer runs.
+    [[gnu::always_inline]] float largest(VstInt32 from, VstInt32 to) const {
         const VstInt32 length = to - from;
+        Floats4 m;
         if (length <= 8) {
-            if (!built) build();
-            const int level = std::min(static_cast<int>(std::bit_width(unsigned(length))) - 1, 2);
-            const float a = runs[level][from];
-            const float b = runs[level][to - (1 << level)];
-            return a > b ? a : b;
+            const Ints4 lanes{0, 1, 2, 3};
+            const Floats4 zeroes{};
+            const Floats4 a = load4(magnitudes + from);
+            const Floats4 b = load4(magnitudes + from + 4);
+            m = max4(lanes < length ? a : zeroes, lanes + 4 < length ? b : zeroes);
+        } else {
+            m = load4(magnitudes + to - 4);
+            for (VstInt32 k = from; k < to - 4; k += 4)
+                m = max4(load4(magnitudes + k), m);
         }
-        Floats4 m = load4(runs[0] + to - 4);
-        for (VstInt32 k = from; k < to - 4; k += 4)
-            m = max4(load4(runs[0] + k), m);
         zu::simd::Floats top = m;
         return zu::simd::largestOf(top);
     }
 
 private:
-    static constexpr VstInt32 kPad = 8;
-
-    [[gnu::noinline]] void build() {
-        const Floats4 zeroes{};
-        for (VstInt32 k = (taken + 3) / 4 * 4; k < kChunk + kPad; k += 4)
-            store4(runs[0] + k, zeroes);
-        for (VstInt32 k = 0; k < kChunk + kPad - 4; k += 4)
-            store4(runs[1] + k, max4(load4(runs[0] + k), load4(runs[0] + k + 1)));
-        for (VstInt32 k = 0; k < kChunk; k += 4)
-            store4(runs[2] + k, max4(load4(runs[1] + k), load4(runs[1] + k + 2)));
-        built = true;
-    }
-
-    VstInt32 taken = 0;
-    bool built = false;
-    alignas(16) float runs[3][kChunk + kPad];
+    // Four past the chunk, for the second read of a run that starts in its last four frames.
+    alignas(16) float magnitudes[kChunk + 4] = {};
 };
 
 // One channel's half-wave tracking, held in locals for the length of a block.
@@ -139,7 +121,7 @@ struct Channel {
     // peak, synthesising each accepted half-wave as it ends. With Pair, `other` is a second
     // ring that receives the same half-waves (its channel has the same samples and state).
     template <bool Pair>
-    void follow(ChunkSamples& x, VstInt32 frames, VstInt32 w, const BlockSettings& s,
+    void follow(const ChunkSamples& x, VstInt32 frames, VstInt32 w, const BlockSettings& s,
                 float* other) {
         const unsigned nonZero = x.positive | x.negative;
         const unsigned notPositive = x.negative | x.zero;
@@ -268,6 +250,7 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
         VstInt32 frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
         frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
         unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
+        Ints4 differ{}; // the bits in which the channels' samples differ
         // Frame by frame: the inputs are read before the outputs are written (they may be the
         // same buffers), and each ring position is read before the next frame stores there.
         VstInt32 k = 0;
@@ -285,6 +268,7 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
                 put4(out1 + i + k, y1);
                 x0.note(a, k, pos0, neg0, zer0);
                 x1.note(b, k, pos1, neg1, zer1);
+                differ |= reinterpret_cast<Ints4>(a) ^ reinterpret_cast<Ints4>(b);
             }
         }
         if (k < frames) {
@@ -306,10 +290,11 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
             }
             x0.note(load4(a), k, pos0, neg0, zer0);
             x1.note(load4(b), k, pos1, neg1, zer1);
+            differ |= reinterpret_cast<Ints4>(load4(a)) ^ reinterpret_cast<Ints4>(load4(b));
         }
         x0.finish(frames, pos0, neg0, zer0);
         x1.finish(frames, pos1, neg1, zer1);
-        if (left == right && std::memcmp(x0.samples, x1.samples, sizeof(float) * frames) == 0) {
+        if (left == right && laneBits(differ != Ints4{}) == 0) {
             // Both channels alike: one pass over the crossings serves both rings.
             left.follow<true>(x0, frames, w, s, ringR);
             right.segmentStart = left.segmentStart;

@@ -357,6 +357,17 @@ TEST_F(Render, PrintsTheSettingsAndASummaryButNoProgressOffATerminal) {
         EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n" << r.output;
     EXPECT_EQ(r.output.find("rendering"), std::string::npos);
     EXPECT_EQ(r.output.find('\r'), std::string::npos);
+
+    // On a terminal (script gives the tool one), a progress line that ends cleared.
+    const ToolRun onTerminal = run("script -qec \"" + kRender + " " + pluginPath("ZuTremolo") +
+                                   " " + path("in.wav") + " " + path("out.wav") + "\" /dev/null");
+    ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.output;
+    EXPECT_NE(onTerminal.output.find("\rrendering 100%\r              \rzu-render: wrote"),
+              std::string::npos)
+        << onTerminal.output;
+    const ToolRun quiet = run("script -qec \"" + kRender + " " + pluginPath("ZuTremolo") + " " +
+                              path("in.wav") + " " + path("out.wav") + " -q\" /dev/null");
+    EXPECT_EQ(quiet.output, "");
 }
 
 } // namespace
