@@ -46,6 +46,7 @@ struct FaultCase {
     const char* fault;
     const char* caseName;
     const char* reason;
+    const char* timeLimit = "120"; // seconds
 };
 
 class ValidatorFinds : public testing::TestWithParam<FaultCase> {};
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "output not finite again within a second after non-finite input"},
         FaultCase{"changes-rounding", "processing",
                   "the floating-point control state changed by the call"},
-        FaultCase{"hang-on-open", "dispatcher", "no end within 3 s during \"effOpen\""}));
+        FaultCase{"hang-on-open", "dispatcher", "no end within 3 s during \"effOpen\"", "3"}));
 
 TEST(Validator, WritesTheReportAsJson) {
     const Outcome run = validate("none", "--strictness 1 --case programs --json -");
