@@ -53,8 +53,8 @@ class ValidatorFinds : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(ValidatorFinds, TheFaultInTheRightCase) {
     const FaultCase& c = GetParam();
-    const Outcome run =
-        validate(c.fault, std::string("--strictness 2 --time-limit 3 --case ") + c.caseName);
+    const Outcome run = validate(c.fault, std::string("--strictness 2 --time-limit ") +
+                                              c.timeLimit + " --case " + c.caseName);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(contains(run.output, std::string("FAIL  ") + c.caseName)) << run.output;
     EXPECT_TRUE(contains(run.output, c.reason)) << run.output;
