@@ -72,8 +72,8 @@ std::vector<Row> overdriveRows() {
 std::vector<Row> steadyRows(const std::string& label, const std::vector<std::string>& settings,
                             const std::vector<VstInt32>& blocks) {
     std::vector<Row> rows;
-    for (Input input : {Input::Sine, Input::Noise, Input::Denormal, Input::Silence})
-        rows.push_back({label, settings, {}, input, false, blocks});
+    for (Input input : {Input::Sine, Input::Noise, Input::Denormal, Input::Silence, Input::DrumBus})
+        rows.push_back({label, settings, {}, input, false, blocks, true});
     rows.push_back({label, settings, {}, Input::Sine, true, blocks});
     return rows;
 }

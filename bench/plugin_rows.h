@@ -11,8 +11,9 @@ namespace zu::bench {
 inline const std::vector<VstInt32> kBlocks = {1, 16, 64, 512, 4096};
 inline constexpr VstInt32 kTargetBlock = 512;
 
-// The settings with the sine, noise, denormal and silent input through processReplacing, and
-// with the sine through process, at each block size.
+// The settings with the sine, noise, denormal, silent and drum-bus input through
+// processReplacing (each also for its worst block), and with the sine through process, at each
+// block size.
 std::vector<Row> steadyRows(const std::string& label, const std::vector<std::string>& settings,
                             const std::vector<VstInt32>& blocks);
 

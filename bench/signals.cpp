@@ -26,6 +26,8 @@ std::string_view inputName(Input input) {
         return "denormal";
     case Input::Silence:
         return "silence";
+    case Input::DrumBus:
+        return "drum bus";
     }
     return "?";
 }
@@ -56,6 +58,20 @@ host::StereoSignal makeInput(Input input, std::size_t frames) {
     }
     case Input::Silence:
         break;
+    case Input::DrumBus: {
+        // A hit every 4096 frames (about 93 ms): full-scale noise under an envelope falling by
+        // 1/e every 441 frames, different on each channel, over a 220 Hz sine at 0.05.
+        std::mt19937 random(220);
+        std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double envelope = std::exp(-static_cast<double>(i % 4096) / 441.0);
+            const double t = static_cast<double>(i) / kSampleRate;
+            const double quiet = 0.05 * std::sin(2.0 * std::numbers::pi * 220.0 * t);
+            s.left[i] = static_cast<float>(quiet + envelope * sample(random));
+            s.right[i] = static_cast<float>(quiet + envelope * sample(random));
+        }
+        break;
+    }
     }
     return s;
 }

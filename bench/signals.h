@@ -15,6 +15,7 @@ enum class Input {
     Noise,    // full-scale white noise, different on each channel
     Denormal, // a 441 Hz sine decaying from the smallest normal level into the 1e-40 range
     Silence,  // zeros
+    DrumBus,  // noise bursts every 4096 frames, decaying in about 10 ms, over a quiet 220 Hz sine
 };
 
 std::string_view inputName(Input input);

@@ -1,11 +1,27 @@
 #include "suite.h"
 
+#include <regex>
+
 #include "host.h"
+#include "host_error.h"
 #include "instance_memory.h"
 #include "plugin_instance.h"
 #include "render.h"
+#include "worst_block.h"
 
 namespace zu::bench {
+
+namespace {
+
+// Whether Google Benchmark's --benchmark_filter chooses the name: a regular expression, a
+// leading "-" for the names it does not match, empty or "all" for every name.
+bool chosenBy(const std::string& filter, const std::string& name) {
+    if (filter.empty() || filter == "all") return true;
+    if (filter[0] == '-') return !std::regex_search(name, std::regex(filter.substr(1)));
+    return std::regex_search(name, std::regex(filter));
+}
+
+} // namespace
 
 void Suite::add(const std::string& name, const Line& line, VstInt32 block,
                 benchmark::internal::Benchmark* benchmark) {
@@ -18,7 +34,8 @@ void Suite::addFloors(const std::vector<VstInt32>& blocks) {
         {kCopyRow, timeCopyLoop},
         {kGainRow, timeGainLoop},
         {kLookupRow, timeLookupLoop},
-        {kPhaseRow, timePhaseChain}};
+        {kPhaseRow, timePhaseChain},
+        {kTransposedChainRow, timeTransposedChain}};
     for (VstInt32 block : blocks)
         for (const auto& [row, body] : floors) {
             const std::string name =
@@ -55,11 +72,26 @@ void Suite::addPlugin(const std::string& group, const std::string& path,
             add(name, line, block,
                 benchmark::RegisterBenchmark(name.c_str(), timePlugin, std::cref(library), row,
                                              block));
+            if (row.worstBlock)
+                worstBlockRuns.push_back({group + "/" + row.label + "/" +
+                                              std::string(inputName(row.input)) + "/worst/" +
+                                              std::to_string(block),
+                                          line, &library, row, block});
         }
     }
 }
 
 void Suite::run() {
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    for (const WorstBlockRun& run : worstBlockRuns) {
+        if (!chosenBy(filter, run.name)) continue;
+        try {
+            summary.worstBlock(run.line, run.block,
+                               timeEveryBlock(*run.library, run.row, run.block, material));
+        } catch (const host::HostError& e) {
+            summary.note(run.line.group, run.name + " failed: " + e.what());
+        }
+    }
     benchmark::RunSpecifiedBenchmarks(&summary);
 }
 

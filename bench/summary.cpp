@@ -65,6 +65,13 @@ void Summary::note(const std::string& group, const std::string& text) {
     notes[group].push_back(text);
 }
 
+void Summary::worstBlock(const Line& line, VstInt32 block, const BlockCosts& costs) {
+    auto found = std::find_if(worstBlocks.begin(), worstBlocks.end(),
+                              [&](const auto& entry) { return entry.first == line; });
+    if (found == worstBlocks.end()) found = worstBlocks.insert(worstBlocks.end(), {line, {}});
+    found->second[block] = costs;
+}
+
 void Summary::ReportRuns(const std::vector<Run>& reports) {
     std::vector<Run> aggregates;
     for (const Run& run : reports) {
@@ -116,6 +123,7 @@ void Summary::Finalize() {
            "over as many calls; spread is the largest (slowest - fastest) / median of the "
            "line.\n\n";
     printTable(out);
+    printWorstBlocks(out);
     for (const std::string& group : groups)
         printNotes(out, group);
     out.flush();
@@ -147,6 +155,35 @@ void Summary::printTable(std::ostream& out) const {
             spread = std::max(spread, c->spread());
         }
         out << " " << percent(spread) << " |\n";
+    }
+}
+
+void Summary::printWorstBlocks(std::ostream& out) const {
+    if (worstBlocks.empty()) return;
+    out << "\nWorst block: each input run block after block through a fresh instance three times, "
+           "each block's time the least of its three; nanoseconds per frame of the median "
+           "block / of the slowest block after the first, and in brackets slowest / median.\n\n"
+        << "| | settings | input | call |";
+    for (VstInt32 b : blocks)
+        out << " block " << b << " |";
+    out << "\n|---|---|---|---|";
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        out << "---:|";
+    out << "\n";
+    for (const auto& [line, costs] : worstBlocks) {
+        out << "| " << line.group << " | " << line.row << " | " << inputName(line.input) << " | "
+            << (line.adding ? "process" : "replacing") << " |";
+        for (VstInt32 b : blocks) {
+            const auto found = costs.find(b);
+            if (found == costs.end()) {
+                out << " |";
+                continue;
+            }
+            const BlockCosts& c = found->second;
+            out << " " << nanoseconds(c.median) << " / " << nanoseconds(c.worst) << " ("
+                << ratio(c.worst / c.median) << ") |";
+        }
+        out << "\n";
     }
 }
 

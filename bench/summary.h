@@ -14,6 +14,7 @@
 #include "aeffect.h"
 #include "allocation_counter.h"
 #include "signals.h"
+#include "worst_block.h"
 
 namespace zu::bench {
 
@@ -22,6 +23,7 @@ inline constexpr char kGainRow[] = "gain loop";
 inline constexpr char kCopyRow[] = "copy";
 inline constexpr char kLookupRow[] = "table lookup";
 inline constexpr char kPhaseRow[] = "phase chain";
+inline constexpr char kTransposedChainRow[] = "transposed phase chain";
 
 // One line of the summary: a plug-in (or the floors) with one setting, input and routine.
 struct Line {
@@ -38,6 +40,7 @@ public:
     void expect(const std::string& benchmarkName, const Line& line, VstInt32 block);
     void holds(const std::string& group, const Holding& memory);
     void note(const std::string& group, const std::string& text);
+    void worstBlock(const Line& line, VstInt32 block, const BlockCosts& costs);
 
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
@@ -59,11 +62,13 @@ private:
     double ratioToGain(const Line& line, VstInt32 block) const;
     void printTable(std::ostream& out) const;
     void printNotes(std::ostream& out, const std::string& group) const;
+    void printWorstBlocks(std::ostream& out) const;
 
     std::vector<Line> lines;
     std::vector<VstInt32> blocks;
     std::map<std::string, Expected> expected;
     std::map<std::pair<std::size_t, VstInt32>, Cell> cells;
+    std::vector<std::pair<Line, std::map<VstInt32, BlockCosts>>> worstBlocks;
     std::map<std::string, Holding> memory;
     std::map<std::string, std::vector<std::string>> notes;
     std::vector<std::string> groups;

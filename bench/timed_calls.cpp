@@ -6,9 +6,8 @@
 #include "allocation_counter.h"
 #include "feed.h"
 #include "floors.h"
-#include "host.h"
 #include "host_error.h"
-#include "plugin_instance.h"
+#include "prepared_instance.h"
 #include "render.h"
 
 namespace zu::bench {
@@ -85,19 +84,18 @@ void timePhaseChain(benchmark::State& state, VstInt32 block) {
     timeRoutine(state, block, phaseChain);
 }
 
+void timeTransposedChain(benchmark::State& state, VstInt32 block) {
+    timeRoutine(state, block, transposedChain);
+}
+
 void timePlugin(benchmark::State& state, const host::PluginLibrary& library, const Row& row,
                 VstInt32 block) {
     try {
-        host::Host host;
-        host::PluginInstance instance(library, host);
-        instance.dispatch(effOpen);
-        for (const std::string& setting : row.settings)
-            host::applySetting(instance, setting);
+        PreparedInstance prepared(library, row, block);
         std::optional<host::Setting> change;
-        if (!row.everyCall.empty()) change = host::parseSetting(instance, row.everyCall);
-        instance.start(kSampleRate, block);
+        if (!row.everyCall.empty()) change = host::parseSetting(prepared.instance, row.everyCall);
 
-        AEffect& record = instance.record();
+        AEffect& record = prepared.instance.record();
         const auto routine = row.adding ? record.process : record.processReplacing;
         Feed feed(row.input, block, record.numInputs, record.numOutputs);
         routine(&record, feed.inputs(), feed.outputs(), block);
@@ -111,7 +109,6 @@ void timePlugin(benchmark::State& state, const host::PluginLibrary& library, con
         }
         state.counters["allocs"] = static_cast<double>(allocationCalls() - before);
         countFrames(state, block);
-        instance.stop();
     } catch (const host::HostError& e) {
         state.SkipWithError(e.what());
     }

@@ -21,6 +21,7 @@ struct Row {
     Input input = Input::Sine;
     bool adding = false; // the record's process instead of processReplacing
     std::vector<VstInt32> blocks;
+    bool worstBlock = false; // also the worst block over a long run, at each block size
 };
 
 // The counter that holds the gain loop's nanoseconds per frame, timed right after the
@@ -31,6 +32,7 @@ void timeGainLoop(benchmark::State& state, VstInt32 block);
 void timeCopyLoop(benchmark::State& state, VstInt32 block);
 void timeLookupLoop(benchmark::State& state, VstInt32 block);
 void timePhaseChain(benchmark::State& state, VstInt32 block);
+void timeTransposedChain(benchmark::State& state, VstInt32 block);
 // A fresh instance, opened, set and switched on at 44.1 kHz and this block size, then called
 // through its record. Sets the counter "allocs" to the allocations made while it was timed.
 void timePlugin(benchmark::State& state, const host::PluginLibrary& library, const Row& row,

@@ -1,5 +1,6 @@
-// zu-bench PLUGIN [--block N] [--seconds S] [--param NAME=VALUE ...]: the processing cost of any
-// VST 2 plug-in file, beside the copy and gain-loop floors, measured as zu-benchmarks does.
+// zu-bench PLUGIN [--block N] [--seconds S] [--material S] [--param NAME=VALUE ...]: the
+// processing cost of any VST 2 plug-in file, beside the copy and gain-loop floors, measured as
+// zu-benchmarks does.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,18 +18,20 @@ using zu::host::UsageError;
 
 const zu::host::ToolInfo kTool{
     "zu-bench",
-    "usage: zu-bench PLUGIN [--block N] [--seconds S] [--param NAME=VALUE ...]\n"
+    "usage: zu-bench PLUGIN [--block N] [--seconds S] [--material S] [--param NAME=VALUE ...]\n"
     "  --block N           frames per processing call (default 512)\n"
     "  --seconds S         least time of each of the three runs of a measurement (default 0.5)\n"
+    "  --material S        seconds of each input the worst block is taken over (default 10)\n"
     "  --param NAME=VALUE  set a parameter, by name or index, to a normalised value 0..1\n"
     "  -h, --help          this text\n"
     "  --version           the version of the tools\n",
-    {{"--block"}, {"--seconds"}, {"--param"}}};
+    {{"--block"}, {"--seconds"}, {"--material"}, {"--param"}}};
 
 struct Options {
     std::string plugin;
     VstInt32 block = zu::bench::kTargetBlock;
     double seconds = 0.5;
+    double material = 10.0;
     std::vector<std::string> settings;
 };
 
@@ -39,6 +42,8 @@ Options parse(const zu::host::CommandLine& line) {
             options.block = zu::host::numberOf<VstInt32>(option, value);
         else if (option == "--seconds")
             options.seconds = zu::host::numberOf<double>(option, value);
+        else if (option == "--material")
+            options.material = zu::host::numberOf<double>(option, value);
         else
             options.settings.push_back(value);
     }
@@ -47,6 +52,7 @@ Options parse(const zu::host::CommandLine& line) {
     options.plugin = positional[0];
     if (options.block < 1) throw UsageError("--block must be at least 1");
     if (!(options.seconds > 0.0)) throw UsageError("--seconds must be above 0");
+    if (!(options.material > 0.0)) throw UsageError("--material must be above 0");
     return options;
 }
 
@@ -57,7 +63,7 @@ void measure(const Options& options, char* program) {
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
 
-    zu::bench::Suite suite(options.seconds);
+    zu::bench::Suite suite(options.seconds, options.material);
     suite.addFloors({options.block});
     std::string label = "as loaded";
     for (const std::string& setting : options.settings)

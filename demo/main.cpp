@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "audio_file.h"
+#include "command_line.h"
 #include "host.h"
 #include "plan.h"
 #include "plugin_instance.h"
@@ -51,38 +52,43 @@ std::vector<demo::Rendering> readPlans(const fs::path& planDir) {
     return all;
 }
 
+int renderDemo(const zu::host::CommandLine& line) {
+    if (line.positional.size() != 3)
+        throw zu::host::UsageError("expected OUTDIR PLUGINDIR PLANDIR");
+    const fs::path outDir = line.positional[0], pluginDir = line.positional[1],
+                   planDir = line.positional[2];
+    fs::create_directories(outDir);
+    std::set<std::string> written;
+    for (const demo::Rendering& r : readPlans(planDir)) {
+        const fs::path pluginFile = pluginDir / (r.plugin + ".so");
+        const host::StereoSignal input = demo::makeSound(r.sound, kSampleRate);
+        if (written.insert(r.sound).second)
+            host::writeWavFile((outDir / ("input-" + r.sound + ".wav")).string(), input,
+                               kSampleRate);
+        const host::StereoSignal output = render(pluginFile, r, input);
+        const std::string stem = r.plugin + "-" + r.label;
+        host::writeWavFile((outDir / (stem + ".wav")).string(), output, kSampleRate);
+        std::string title = r.plugin + " on " + r.sound + ":";
+        if (r.program >= 0) title += " program=" + std::to_string(r.program);
+        for (const auto& s : r.settings)
+            title += " " + s;
+        demo::drawWaveforms((outDir / (stem + ".png")).string(), title, input, output, kSampleRate);
+        std::printf("%-40s %s.wav, %s.png\n", stem.c_str(), (outDir / stem).c_str(),
+                    (outDir / stem).c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zu-demo OUTDIR PLUGINDIR PLANDIR\n");
-        return 2;
-    }
-    const fs::path outDir = argv[1], pluginDir = argv[2], planDir = argv[3];
-    try {
-        fs::create_directories(outDir);
-        std::set<std::string> written;
-        for (const demo::Rendering& r : readPlans(planDir)) {
-            const fs::path pluginFile = pluginDir / (r.plugin + ".so");
-            const host::StereoSignal input = demo::makeSound(r.sound, kSampleRate);
-            if (written.insert(r.sound).second)
-                host::writeWavFile((outDir / ("input-" + r.sound + ".wav")).string(), input,
-                                   kSampleRate);
-            const host::StereoSignal output = render(pluginFile, r, input);
-            const std::string stem = r.plugin + "-" + r.label;
-            host::writeWavFile((outDir / (stem + ".wav")).string(), output, kSampleRate);
-            std::string title = r.plugin + " on " + r.sound + ":";
-            if (r.program >= 0) title += " program=" + std::to_string(r.program);
-            for (const auto& s : r.settings)
-                title += " " + s;
-            demo::drawWaveforms((outDir / (stem + ".png")).string(), title, input, output,
-                                kSampleRate);
-            std::printf("%-40s %s.wav, %s.png\n", stem.c_str(), (outDir / stem).c_str(),
-                        (outDir / stem).c_str());
-        }
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "zu-demo: %s\n", e.what());
-        return 1;
-    }
+    const zu::host::ToolInfo tool{
+        "zu-demo",
+        "usage: zu-demo OUTDIR PLUGINDIR PLANDIR\n"
+        "Renders the built-in sounds through the plug-ins in PLUGINDIR as the plans in PLANDIR\n"
+        "say, into OUTDIR: a WAV file and a PNG picture for each rendering.\n"
+        "  -h, --help  this text\n"
+        "  --version   the version of the tools\n",
+        {}};
+    return zu::host::runTool(tool, argc, argv, renderDemo);
 }

@@ -121,33 +121,32 @@ std::string choiceList(const ParameterRange& range) {
 }
 
 float closestNumber(Sweep& sweep, double wanted) {
-    // The grid point whose number is closest, then halving towards the wanted number between its
-    // neighbours (displays grow or shrink steadily there).
-    const auto distance = [&](float v) {
-        const auto n = numberIn(sweep.at(v));
-        return n ? std::abs(n->value - wanted) : HUGE_VAL;
+    // The sample point whose number is closest; then, between each two neighbouring points whose
+    // numbers lie on either side of the wanted one, halving towards it.
+    float chosen = 0.0f;
+    double best = HUGE_VAL;
+    const auto offset = [&](float value) -> std::optional<double> {
+        const auto n = numberIn(sweep.at(value));
+        if (!n) return std::nullopt;
+        if (std::abs(n->value - wanted) < best) {
+            best = std::abs(n->value - wanted);
+            chosen = value;
+        }
+        return n->value - wanted;
     };
     const std::vector<float>& points = samplePoints();
-    const int last = static_cast<int>(points.size()) - 1;
-    int bestPoint = 0;
-    double best = HUGE_VAL;
-    for (int i = 0; i <= last; ++i)
-        if (const double d = distance(points[i]); d < best) {
-            best = d;
-            bestPoint = i;
-        }
-    float chosen = points[bestPoint];
-    for (const int side : {-1, 1}) {
-        float near = points[bestPoint];
-        float far = points[std::clamp(bestPoint + side, 0, last)];
-        for (int i = 0; i < 24 && near != far; ++i) {
-            const float middle = (near + far) / 2;
-            const double d = distance(middle);
-            if (d < best) {
-                best = d;
-                chosen = middle;
-            }
-            (d <= distance(near) ? near : far) = middle;
+    std::vector<std::optional<double>> offsets;
+    for (const float point : points)
+        offsets.push_back(offset(point));
+    for (std::size_t i = 0; i + 1 < points.size() && best > 0; ++i) {
+        if (!offsets[i] || !offsets[i + 1] || (*offsets[i] > 0) == (*offsets[i + 1] > 0)) continue;
+        float low = points[i], high = points[i + 1];
+        const bool lowIsAbove = *offsets[i] > 0;
+        for (int step = 0; step < 24 && best > 0; ++step) {
+            const float middle = (low + high) / 2;
+            const auto d = offset(middle);
+            if (!d) break;
+            ((*d > 0) == lowIsAbove ? low : high) = middle;
         }
     }
     return sweep.middleOfText(chosen);

@@ -13,18 +13,19 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> usualPluginFolders() {
     std::vector<std::string> wanted;
-    if (const char* vstPath = std::getenv("VST_PATH")) {
+    const char* vstPath = std::getenv("VST_PATH");
+    if (vstPath != nullptr && *vstPath != '\0') {
         std::istringstream parts(vstPath);
         for (std::string part; std::getline(parts, part, ':');)
             if (!part.empty()) wanted.push_back(part);
-    }
-    if (const char* home = std::getenv("HOME")) {
+    } else if (const char* home = std::getenv("HOME")) {
         wanted.push_back(std::string(home) + "/.vst");
         wanted.push_back(std::string(home) + "/.lxvst");
     }
-    for (const char* folder :
-         {"/usr/local/lib/vst", "/usr/local/lib/lxvst", "/usr/lib/vst", "/usr/lib/lxvst"})
-        wanted.emplace_back(folder);
+    if (vstPath == nullptr || *vstPath == '\0')
+        for (const char* folder :
+             {"/usr/local/lib/vst", "/usr/local/lib/lxvst", "/usr/lib/vst", "/usr/lib/lxvst"})
+            wanted.emplace_back(folder);
     std::vector<std::string> folders;
     for (const std::string& folder : wanted) {
         std::error_code error;

@@ -6,8 +6,9 @@
 
 namespace zu::host {
 
-// The folders in VST_PATH (separated by ':'), then ~/.vst, ~/.lxvst, /usr/local/lib/vst,
-// /usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst; only those that exist, each once.
+// The folders in VST_PATH (separated by ':') when it is set, else ~/.vst, ~/.lxvst,
+// /usr/local/lib/vst, /usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst; only those that
+// exist, each once.
 std::vector<std::string> usualPluginFolders();
 
 // Each path that is a file, and the ".so" files under each path that is a folder (at any depth),

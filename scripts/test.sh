@@ -1,11 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs every test step in test.d/ in order and sums up.
+# test.sh [STEP ...]: installs what the steps need, then runs the test steps in test.d/ (all of
+# them, or the named ones: native, sanitizers, threads, linux-i686, windows) in order and sums up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+steps=()
+for arg in "$@"; do
+    case $arg in
+    -h | --help)
+        echo "usage: scripts/test.sh [STEP ...]"
+        echo "Runs the test steps, all of them or the named ones:"
+        for step in scripts/test.d/*.sh; do
+            name=${step##*/}; name=${name#*-}; name=${name%.sh}
+            printf '  %-11s %s\n' "$name" "$(sed -n '1s/^# //p' "$step")"
+        done
+        exit 0 ;;
+    *)
+        found=(scripts/test.d/*-"$arg".sh)
+        if [ ! -e "${found[0]}" ]; then
+            echo "test.sh: no test step '$arg' (see scripts/test.sh --help)" >&2
+            exit 2
+        fi
+        steps+=("${found[0]}") ;;
+    esac
+done
+[ ${#steps[@]} -gt 0 ] || steps=(scripts/test.d/*.sh)
+
+# Each step names the package lists it needs on a line "# needs: LIST ...".
+mapfile -t lists < <(sed -n 's/^# needs: //p' "${steps[@]}" | tr ' ' '\n' | sed '/^$/d' | sort -u)
+scripts/setup.sh "${lists[@]}"
+
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-for step in scripts/test.d/*.sh; do
+for step in "${steps[@]}"; do
     echo "=== ${step##*/}"
     bash "$step" 2>&1 | tee -a "$log"
 done

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace zu::tarvel {
 
 using Floats4 = float __attribute__((vector_size(16)));
@@ -28,11 +32,13 @@ inline Floats4 max4(Floats4 a, Floats4 b) {
     return a > b ? a : b;
 }
 
-// Whether every lane of a comparison result is true.
-inline bool allSet(Ints4 mask) {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &mask, sizeof halves);
-    return (halves[0] & halves[1]) == ~std::uint64_t{0};
+// Bit k set where lane k of a comparison result is true.
+inline unsigned laneBits(Ints4 mask) {
+#if defined(__SSE__)
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
+#else
+    return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
 }
 
 } // namespace zu::tarvel

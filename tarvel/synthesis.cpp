@@ -1,18 +1,12 @@
 #include "synthesis.h"
 
-#include <algorithm>
-
 #include "four_floats.h"
+#include "phase_chain.h"
 #include "wave_shapes.h"
 
 namespace zu::tarvel {
 
 namespace {
-
-// Positions handled per round: first their phases one after the other (each phase is the
-// previous one plus the increment, rounded), then their shape values four at a time.
-constexpr std::int32_t kRound = 64;
-constexpr std::int32_t kShort = 8;
 
 template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
     const T w = waveValue<Shape>(phase);
@@ -22,60 +16,89 @@ template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
         return w;
 }
 
-template <int Shape, bool Fold, bool Pair>
-void blend(float* ring, float* otherRing, std::int32_t ringSize, const Pass& pass, float otherWet,
-           float dry, float foldGain) {
+// One pass, four positions at a time where they lie before the ring's end: their phases one
+// after the other, then their shape values side by side; lanes past the pass's last position
+// keep the ring's values.
+template <int Shape, bool Fold, bool Pair, Step S>
+void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ringSize,
+               const Pass& pass, float otherWet, float dry, float foldGain) {
     const float wet = pass.wet;
-    const float increment = pass.increment;
-    float phase = pass.phase;
     std::int32_t pos = pass.start;
     std::int32_t count = pass.count;
-    // Short half-waves (noise) one position at a time.
-    if (count < kShort) {
-        for (; count > 0; --count) {
-            const float w = shapeAt<Shape, Fold>(phase, foldGain);
+    const Ints4 lanes{0, 1, 2, 3};
+    while (count > 0) {
+        if (pos + 4 <= ringSize) {
+            const float p0 = chain.template next<S>();
+            const float p1 = chain.template next<S>();
+            const float p2 = chain.template next<S>();
+            const float p3 = chain.template next<S>();
+            const Floats4 w = shapeAt<Shape, Fold>(Floats4{p0, p1, p2, p3}, foldGain);
+            const Ints4 inPass = lanes < count;
+            const Floats4 old = load4(ring + pos);
+            store4(ring + pos, inPass ? old * dry + w * wet : old);
+            if constexpr (Pair) {
+                const Floats4 otherOld = load4(otherRing + pos);
+                store4(otherRing + pos, inPass ? otherOld * dry + w * otherWet : otherOld);
+            }
+            pos += 4;
+            count -= 4;
+            if (pos == ringSize) pos = 0;
+        } else {
+            const float w = shapeAt<Shape, Fold>(chain.template next<S>(), foldGain);
             ring[pos] = ring[pos] * dry + w * wet;
             if constexpr (Pair) otherRing[pos] = otherRing[pos] * dry + w * otherWet;
             if (++pos == ringSize) pos = 0;
-            phase = phase + increment;
-            if (phase > 1.0f) phase = wrapPhase(phase);
+            --count;
         }
-        return;
     }
-    float phases[kRound];
-    while (count > 0) {
-        const std::int32_t run = std::min({count, ringSize - pos, kRound});
-        for (std::int32_t k = 0; k < run; ++k) {
-            phases[k] = phase;
-            phase = phase + increment;
-            if (phase > 1.0f) phase = wrapPhase(phase);
-        }
-        float* p = ring + pos;
-        float* q = otherRing + pos;
-        std::int32_t k = 0;
-        for (; k + 4 <= run; k += 4) {
-            const Floats4 w = shapeAt<Shape, Fold>(load4(phases + k), foldGain);
-            store4(p + k, load4(p + k) * dry + w * wet);
-            if constexpr (Pair) store4(q + k, load4(q + k) * dry + w * otherWet);
-        }
-        for (; k < run; ++k) {
-            const float w = shapeAt<Shape, Fold>(phases[k], foldGain);
-            p[k] = p[k] * dry + w * wet;
-            if constexpr (Pair) q[k] = q[k] * dry + w * otherWet;
-        }
-        count -= run;
-        pos += run;
-        if (pos == ringSize) pos = 0;
+}
+
+template <int Shape, bool Fold, bool Pair>
+void blend(float* ring, float* otherRing, std::int32_t ringSize, const Pass& pass, float otherWet,
+           float dry, float foldGain) {
+    PhaseChain chain(pass.phase, pass.increment);
+    switch (chain.step()) {
+    case Step::kPlain:
+        return blendWith<Shape, Fold, Pair, Step::kPlain>(chain, ring, otherRing, ringSize, pass,
+                                                          otherWet, dry, foldGain);
+    case Step::kEven:
+        return blendWith<Shape, Fold, Pair, Step::kEven>(chain, ring, otherRing, ringSize, pass,
+                                                         otherWet, dry, foldGain);
+    case Step::kGeneral:
+        return blendWith<Shape, Fold, Pair, Step::kGeneral>(chain, ring, otherRing, ringSize, pass,
+                                                            otherWet, dry, foldGain);
     }
 }
 
 template <int Shape, bool Fold>
-void blendOne(float* ring, std::int32_t ringSize, const Pass& pass, float dry, float foldGain) {
-    blend<Shape, Fold, false>(ring, ring, ringSize, pass, 0.0f, dry, foldGain);
+void blendSingle(float* ring, std::int32_t ringSize, const Pass* passes, std::int32_t count,
+                 float dry, float foldGain) {
+    for (std::int32_t i = 0; i < count; ++i)
+        blend<Shape, Fold, false>(ring, ring, ringSize, passes[i], 0.0f, dry, foldGain);
+}
+
+template <int Shape, bool Fold>
+void blendPair(float* ring, float* otherRing, std::int32_t ringSize, const Pass* passes,
+               const Pass* otherPasses, std::int32_t count, float dry, float foldGain) {
+    for (std::int32_t i = 0; i < count; ++i)
+        blend<Shape, Fold, true>(ring, otherRing, ringSize, passes[i], otherPasses[i].wet, dry,
+                                 foldGain);
+}
+
+template <int Shape, bool Fold>
+void values(float* out, std::int32_t count, float phase, float increment, float foldGain) {
+    PhaseChain chain(phase, increment);
+    const Step step = chain.step();
+    for (std::int32_t k = 0; k < count; ++k) {
+        const float p = step == Step::kPlain  ? chain.next<Step::kPlain>()
+                        : step == Step::kEven ? chain.next<Step::kEven>()
+                                              : chain.next<Step::kGeneral>();
+        out[k] = shapeAt<Shape, Fold>(p, foldGain);
+    }
 }
 
 template <int Shape, bool Fold> constexpr Synthesiser synthesiser() {
-    return {blendOne<Shape, Fold>, blend<Shape, Fold, true>};
+    return {blendSingle<Shape, Fold>, blendPair<Shape, Fold>, values<Shape, Fold>};
 }
 
 template <int Shape> constexpr Synthesiser synthesiser(bool fold) {

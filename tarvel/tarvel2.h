@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audioeffect.h"
+#include "short_waves.h"
 #include "tarvel2_program.h"
 
 class Tarvel2 : public AudioEffect {
@@ -73,5 +74,8 @@ protected:
     VstInt32 polarityR = 0;
 
 private:
+    // Shape values of short half-waves for the settings of the last block; audio thread only.
+    zu::tarvel::ShortWaves shortWaves;
+
     template <bool Adding> void run(float** inputs, float** outputs, VstInt32 sampleFrames);
 };

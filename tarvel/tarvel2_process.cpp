@@ -2,11 +2,17 @@
 // and at each accepted zero crossing overwrite the half-wave that just ended with the chosen
 // shape; the output is the ring's oldest sample, 1102 samples late. A denormal input sample is
 // taken as a zero of its sign.
+//
+// Frames go in chunks of up to 32. A chunk's outputs are read and its samples stored four
+// frames at a time, their signs taken as bit masks; the crossings are then found from the masks
+// by counting trailing zeros, and the half-waves they end are synthesised in order. That gives
+// what frame-by-frame processing gives as long as no half-wave ending in the chunk reaches
+// round the ring to the positions the chunk reads and writes, which the chunk's length ensures.
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "float_bits.h"
 #include "four_floats.h"
@@ -19,6 +25,8 @@ namespace {
 
 using namespace zu::tarvel;
 
+constexpr VstInt32 kChunk = 32;
+
 // The parameters as one block reads them.
 struct BlockSettings {
     float mix;      // wet share m
@@ -30,11 +38,63 @@ struct BlockSettings {
     float positiveStart;
     float negativeStart;
     Synthesiser synthesiser;
+    const ShortWaves& shortWaves;
 };
 
-float signOf(VstInt32 polarity) {
-    return polarity == 1 ? 1.0f : polarity == 2 ? -1.0f : 0.0f;
+unsigned firstFrames(VstInt32 frames) {
+    return frames == 32 ? ~0u : (1u << frames) - 1u;
 }
+
+// One channel's samples of a chunk: their signs as masks (bit k for frame k) and their
+// magnitudes, NaN taken as 0 as it never raises a peak.
+class ChunkSamples {
+public:
+    unsigned positive = 0;
+    unsigned negative = 0;
+    unsigned zero = 0;
+
+    // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
+    void note(Floats4 x, VstInt32 k, unsigned& pos, unsigned& neg, unsigned& zer) {
+        const Floats4 zeroes{};
+        pos |= laneBits(x > zeroes) << k;
+        neg |= laneBits(x < zeroes) << k;
+        zer |= laneBits(x == zeroes) << k;
+        const Floats4 a = abs4(x);
+        store4(magnitudes + k, a == a ? a : zeroes);
+    }
+
+    // After the frames were noted: keeps the masks of those frames.
+    void finish(VstInt32 frames, unsigned pos, unsigned neg, unsigned zer) {
+        const unsigned inChunk = firstFrames(frames);
+        positive = pos & inChunk;
+        negative = neg & inChunk;
+        zero = zer & inChunk;
+    }
+
+    // The largest magnitude of frames [from, to), to > from: two reads of four for up to eight
+    // frames, more for longer runs.
+    [[gnu::always_inline]] float largest(VstInt32 from, VstInt32 to) const {
+        const VstInt32 length = to - from;
+        Floats4 m;
+        if (length <= 8) {
+            const Ints4 lanes{0, 1, 2, 3};
+            const Floats4 zeroes{};
+            const Floats4 a = load4(magnitudes + from);
+            const Floats4 b = load4(magnitudes + from + 4);
+            m = max4(lanes < length ? a : zeroes, lanes + 4 < length ? b : zeroes);
+        } else {
+            m = load4(magnitudes + to - 4);
+            for (VstInt32 k = from; k < to - 4; k += 4)
+                m = max4(load4(magnitudes + k), m);
+        }
+        zu::simd::Floats top = m;
+        return zu::simd::largestOf(top);
+    }
+
+private:
+    // Four past the chunk, for the second read of a run that starts in its last four frames.
+    alignas(16) float magnitudes[kChunk + 4] = {};
+};
 
 // One channel's half-wave tracking, held in locals for the length of a block.
 struct Channel {
@@ -42,76 +102,89 @@ struct Channel {
     VstInt32 segmentStart;
     VstInt32 polarity;
     float peak;
-    float sign; // of the polarity; 0 while undetermined
 
-    // Whether x leaves the half-wave as it is: nothing to do but raise the peak. True for a
-    // sample of the current polarity, or for 0 while the polarity is undetermined; false for
-    // NaN, which follow() passes over.
-    bool continues(float x) const { return sign == 0.0f ? x == 0.0f : x * sign > 0.0f; }
-
-    // The same for four samples.
-    Ints4 continues(const Floats4& x) const {
-        return sign == 0.0f ? x == Floats4{} : x * sign > Floats4{};
+    // How many frames from ring position w on can go in one chunk: fewer than keep the
+    // half-wave in progress from reaching round the ring to them; at least one.
+    VstInt32 room(VstInt32 w, VstInt32 ringSize) const {
+        if (segmentStart == Tarvel2::kNoSegment) return kChunk;
+        VstInt32 age = w - segmentStart;
+        if (age < 0) age += ringSize;
+        return std::max(ringSize - 1 - age, VstInt32{1});
     }
 
-    void raisePeak(float x) {
-        const float a = std::fabs(x);
-        peak = a > peak ? a : peak;
+    bool operator==(const Channel& other) const {
+        return segmentStart == other.segmentStart && polarity == other.polarity &&
+               std::bit_cast<std::uint32_t>(peak) == std::bit_cast<std::uint32_t>(other.peak);
     }
 
-    // Polarity and crossing for sample x, just stored at `pos`. Returns whether the half-wave
-    // that x ends is to be synthesised, as `pass`.
-    bool follow(float x, VstInt32 pos, const BlockSettings& s, Pass& pass) {
-        if (polarity == 0) {
-            if (x > 0.0f)
-                polarity = 1;
-            else if (x < 0.0f)
-                polarity = 2;
-            if (polarity != 0 && segmentStart == Tarvel2::kNoSegment) segmentStart = pos;
-        }
-        bool synthesise = false;
-        if ((polarity == 1 && x <= 0.0f) || (polarity == 2 && x >= 0.0f)) {
-            VstInt32 n = pos - segmentStart;
+    // Follows the chunk's samples, stored from ring position w on: polarity, crossings and
+    // peak, synthesising each accepted half-wave as it ends. With Pair, `other` is a second
+    // ring that receives the same half-waves (its channel has the same samples and state).
+    template <bool Pair>
+    void follow(const ChunkSamples& x, VstInt32 frames, VstInt32 w, const BlockSettings& s,
+                float* other) {
+        const unsigned nonZero = x.positive | x.negative;
+        const unsigned notPositive = x.negative | x.zero;
+        const unsigned notNegative = x.positive | x.zero;
+        VstInt32 start = segmentStart;
+        VstInt32 sign = polarity;
+        float top = peak;      // of the frames before peakFrom
+        VstInt32 peakFrom = 0; // since the last accepted crossing, or the chunk's start
+        unsigned ahead = firstFrames(frames);
+        for (;;) {
+            if (sign == 0) {
+                const unsigned hits = nonZero & ahead;
+                if (hits == 0) break;
+                const int j = std::countr_zero(hits);
+                sign = (x.positive >> j & 1u) ? 1 : 2;
+                if (start == Tarvel2::kNoSegment) start = w + j;
+                ahead &= ~(hits ^ (hits - 1u));
+                continue;
+            }
+            const unsigned hits = (sign == 1 ? notPositive : notNegative) & ahead;
+            if (hits == 0) break;
+            const int j = std::countr_zero(hits);
+            ahead &= ~(hits ^ (hits - 1u));
+            VstInt32 n = w + j - start;
             if (n < 0) n += s.ringSize;
             if (n < s.threshold) {
-                polarity = 0; // too short: becomes part of the next half-wave
-            } else {
-                // A half-wave holding an infinite sample is left as it is.
-                if (peak <= FLT_MAX) {
-                    pass = {segmentStart, n + 1, polarity == 1 ? s.positiveStart : s.negativeStart,
-                            s.cycles / static_cast<float>(n), peak * s.mix};
-                    synthesise = true;
-                }
-                peak = 0.0f;
-                segmentStart = pos;
-                polarity = x == 0.0f ? 0 : 3 - polarity;
+                sign = 0; // too short: becomes part of the next half-wave
+                continue;
             }
+            if (j > peakFrom) {
+                const float found = x.largest(peakFrom, j);
+                top = found > top ? found : top;
+            }
+            // A half-wave holding an infinite sample is left as it is.
+            if (top <= FLT_MAX) synthesise<Pair>(start, n, sign, top * s.mix, s, other);
+            top = 0.0f;
+            peakFrom = j;
+            start = w + j;
+            sign = (x.zero >> j & 1u) ? 0 : 3 - sign;
         }
-        sign = signOf(polarity);
-        return synthesise;
+        const float rest = x.largest(peakFrom, frames);
+        segmentStart = start;
+        polarity = sign;
+        peak = rest > top ? rest : top;
+    }
+
+    // The half-wave of n samples from ring position `start`, of polarity `sign`.
+    template <bool Pair>
+    void synthesise(VstInt32 start, VstInt32 n, VstInt32 sign, float wet, const BlockSettings& s,
+                    float* other) {
+        if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize) {
+            s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
+            if constexpr (Pair) s.shortWaves.blend(other, start, n, sign, wet, s.dry);
+            return;
+        }
+        const Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
+                        s.cycles / static_cast<float>(n), wet};
+        if constexpr (Pair)
+            s.synthesiser.pair(ring, other, s.ringSize, &pass, &pass, 1, s.dry, s.foldGain);
+        else
+            s.synthesiser.single(ring, s.ringSize, &pass, 1, s.dry, s.foldGain);
     }
 };
-
-// Both channels at a sample that at least one of them does not simply continue. Passes of the
-// two channels over the same positions with the same phases share the shape values.
-void followBoth(Channel& left, Channel& right, float x0, float x1, VstInt32 pos,
-                const BlockSettings& s) {
-    Pass l, r;
-    const bool hasLeft = !left.continues(x0) && left.follow(x0, pos, s, l);
-    const bool hasRight = !right.continues(x1) && right.follow(x1, pos, s, r);
-    if (hasLeft && hasRight && l.start == r.start && l.count == r.count && l.phase == r.phase) {
-        s.synthesiser.pair(left.ring, right.ring, s.ringSize, l, r.wet, s.dry, s.foldGain);
-        return;
-    }
-    if (hasLeft) s.synthesiser.single(left.ring, s.ringSize, l, s.dry, s.foldGain);
-    if (hasRight) s.synthesiser.single(right.ring, s.ringSize, r, s.dry, s.foldGain);
-}
-
-// Raises the channel's peak to the largest of four collected ones.
-void mergePeak(Channel& channel, const Floats4& collected) {
-    for (int lane = 0; lane < 4; ++lane)
-        channel.peak = collected[lane] > channel.peak ? collected[lane] : channel.peak;
-}
 
 } // namespace
 
@@ -128,20 +201,25 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
     const float mix = fMix;
     const float distortion = fWaveformDistortion;
     const int shape = waveformIndex;
-    const VstInt32 ringSize = delaySamples + 1;
+    const bool fold = distortion > 0.0f;
+    const Synthesiser synthesiser = synthesiserFor(shape, fold);
     const BlockSettings s{mix,
                           1.0f - mix,
                           1.0f + distortion,
                           transposeSteps + 1.0f,
                           thresholdSamples,
-                          ringSize,
+                          delaySamples + 1,
                           startPhase(shape, true),
                           startPhase(shape, false),
-                          synthesiserFor(shape, distortion > 0.0f)};
+                          synthesiser,
+                          shortWaves};
+    shortWaves.prepare(synthesiser, shape, s.cycles, s.foldGain, fold, s.positiveStart,
+                       s.negativeStart);
+    const VstInt32 ringSize = s.ringSize;
     const float gain = 2.0f * fOutputVolume;
 
-    Channel left{delayLineL.get(), segmentStartL, polarityL, peakL, signOf(polarityL)};
-    Channel right{delayLineR.get(), segmentStartR, polarityR, peakR, signOf(polarityR)};
+    Channel left{delayLineL.get(), segmentStartL, polarityL, peakL};
+    Channel right{delayLineR.get(), segmentStartR, polarityR, peakR};
     float* const ringL = left.ring;
     float* const ringR = right.ring;
     const float* const in0 = inputs[0];
@@ -149,78 +227,89 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
     float* const out0 = outputs[0];
     float* const out1 = outputs[1];
 
-    // Frame i: store at ring position w, follow both channels, read the oldest sample at r.
-    const auto frame = [&](VstInt32 i, VstInt32 w, VstInt32 r) {
-        const float x0 = zu::withoutDenormal(in0[i]);
-        const float x1 = zu::withoutDenormal(in1[i]);
-        ringL[w] = x0;
-        ringR[w] = x1;
-        if (!(left.continues(x0) & right.continues(x1))) followBoth(left, right, x0, x1, w, s);
-        left.raisePeak(x0);
-        right.raisePeak(x1);
-        const float y0 = ringL[r] * gain;
-        const float y1 = ringR[r] * gain;
-        if constexpr (Adding) {
-            out0[i] += y0;
-            out1[i] += y1;
-        } else {
-            out0[i] = y0;
-            out1[i] = y1;
-        }
+    const auto put = [&](float* out, float y) {
+        if constexpr (Adding)
+            *out += y;
+        else
+            *out = y;
+    };
+    const auto put4 = [&](float* out, Floats4 y) {
+        if constexpr (Adding)
+            store4(out, load4(out) + y);
+        else
+            store4(out, y);
     };
 
+    ChunkSamples x0, x1;
     // Both channels' positions always move together; the read position is the one after the
-    // write position. Frames run in stretches in which neither wraps, four at a time where both
-    // channels simply continue their half-waves: then there is only the ring to write and read.
-    const Floats4 zero{};
+    // write position. A chunk's read positions do not wrap.
     VstInt32 writePos = writePosL;
     for (VstInt32 i = 0; i < sampleFrames;) {
         const VstInt32 w = writePos + 1 == ringSize ? 0 : writePos + 1;
         const VstInt32 r = w + 1 == ringSize ? 0 : w + 1;
-        const VstInt32 stretch = r == 0 ? 1 : std::min(sampleFrames - i, ringSize - r);
-        // Peaks of the four-frame groups, merged into the channels before a single frame.
-        Floats4 peak0{}, peak1{};
-        bool collected = false;
-        const auto mergePeaks = [&] {
-            if (!collected) return;
-            mergePeak(left, peak0);
-            mergePeak(right, peak1);
-            peak0 = peak1 = zero;
-            collected = false;
-        };
+        VstInt32 frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
+        frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
+        unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
+        Ints4 differ{}; // the bits in which the channels' samples differ
+        // Frame by frame: the inputs are read before the outputs are written (they may be the
+        // same buffers), and each ring position is read before the next frame stores there.
         VstInt32 k = 0;
-        for (; k + 4 <= stretch; k += 4) {
-            Floats4 x0 = load4(in0 + i + k);
-            Floats4 x1 = load4(in1 + i + k);
-            zu::simd::flushDenormals(x0);
-            zu::simd::flushDenormals(x1);
-            if (!allSet(left.continues(x0) & right.continues(x1))) {
-                mergePeaks();
-                for (VstInt32 j = k; j < k + 4; ++j)
-                    frame(i + j, w + j, r + j);
-                continue;
-            }
-            peak0 = max4(abs4(x0), peak0);
-            peak1 = max4(abs4(x1), peak1);
-            collected = true;
-            // Read before the stores: the ring's oldest samples sit just after the new ones.
-            const Floats4 y0 = load4(ringL + r + k) * gain;
-            const Floats4 y1 = load4(ringR + r + k) * gain;
-            store4(ringL + w + k, x0);
-            store4(ringR + w + k, x1);
-            if constexpr (Adding) {
-                store4(out0 + i + k, load4(out0 + i + k) + y0);
-                store4(out1 + i + k, load4(out1 + i + k) + y1);
-            } else {
-                store4(out0 + i + k, y0);
-                store4(out1 + i + k, y1);
+        if (frames > 1) {
+            for (; k + 4 <= frames; k += 4) {
+                Floats4 a = load4(in0 + i + k);
+                Floats4 b = load4(in1 + i + k);
+                zu::simd::flushDenormals(a);
+                zu::simd::flushDenormals(b);
+                const Floats4 y0 = load4(ringL + r + k) * gain;
+                const Floats4 y1 = load4(ringR + r + k) * gain;
+                store4(ringL + w + k, a);
+                store4(ringR + w + k, b);
+                put4(out0 + i + k, y0);
+                put4(out1 + i + k, y1);
+                x0.note(a, k, pos0, neg0, zer0);
+                x1.note(b, k, pos1, neg1, zer1);
+                differ |= reinterpret_cast<Ints4>(a) ^ reinterpret_cast<Ints4>(b);
             }
         }
-        mergePeaks();
-        for (; k < stretch; ++k)
-            frame(i + k, w + k, r + k);
-        writePos = w + stretch - 1;
-        i += stretch;
+        if (k < frames) {
+            float a[4] = {}, b[4] = {};
+            for (VstInt32 j = 0; k + j < frames; ++j) {
+                a[j] = zu::withoutDenormal(in0[i + k + j]);
+                b[j] = zu::withoutDenormal(in1[i + k + j]);
+                // A chunk of one frame reads after its synthesis, as the one frame a half-wave
+                // filling the whole ring may end in requires.
+                const bool readNow = frames > 1;
+                const float y0 = readNow ? ringL[r + k + j] * gain : 0.0f;
+                const float y1 = readNow ? ringR[r + k + j] * gain : 0.0f;
+                ringL[w + k + j] = a[j];
+                ringR[w + k + j] = b[j];
+                if (readNow) {
+                    put(out0 + i + k + j, y0);
+                    put(out1 + i + k + j, y1);
+                }
+            }
+            x0.note(load4(a), k, pos0, neg0, zer0);
+            x1.note(load4(b), k, pos1, neg1, zer1);
+            differ |= reinterpret_cast<Ints4>(load4(a)) ^ reinterpret_cast<Ints4>(load4(b));
+        }
+        x0.finish(frames, pos0, neg0, zer0);
+        x1.finish(frames, pos1, neg1, zer1);
+        if (left == right && laneBits(differ != Ints4{}) == 0) {
+            // Both channels alike: one pass over the crossings serves both rings.
+            left.follow<true>(x0, frames, w, s, ringR);
+            right.segmentStart = left.segmentStart;
+            right.polarity = left.polarity;
+            right.peak = left.peak;
+        } else {
+            left.follow<false>(x0, frames, w, s, nullptr);
+            right.follow<false>(x1, frames, w, s, nullptr);
+        }
+        if (frames == 1) {
+            put(out0 + i, ringL[r] * gain);
+            put(out1 + i, ringR[r] * gain);
+        }
+        writePos = w + frames - 1;
+        i += frames;
     }
     writePosL = writePosR = writePos;
     readPosL = readPosR = writePos + 1 == ringSize ? 0 : writePos + 1;

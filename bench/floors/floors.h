@@ -19,5 +19,9 @@ void lookupLoop(float** inputs, float** outputs, VstInt32 frames);
 // The phase of an oscillator advanced and wrapped at every frame, p = p + step, less 2 above 1:
 // a chain in which each frame waits for the one before. It reads and writes no samples.
 void phaseChain(float** inputs, float** outputs, VstInt32 frames);
+// The phase chain of ZuTarvel2's synthesis at transpose 100 on a 441 Hz sine (an increment of
+// 101/50 brought back into (-1, 1] at every frame, as its synthesis does): the serial part of
+// each synthesised position.
+void transposedChain(float** inputs, float** outputs, VstInt32 frames);
 
 } // namespace zu::bench

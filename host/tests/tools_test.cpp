@@ -1,6 +1,5 @@
 // The command-line tools as a user runs them: their output, their errors and exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,27 +9,15 @@
 
 #include "audio_file.h"
 #include "loaded_plugin.h"
+#include "tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zu::testing::pluginPath;
 
-struct ToolRun {
-    int exitCode; // -1 when the tool did not exit normally (a crash)
-    std::string output;
-};
-
-ToolRun run(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return {-1, "popen failed"};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof(buffer), pipe))
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using zu::testing::run;
+using zu::testing::ToolRun;
 
 class Tools : public ::testing::Test {
 protected:
@@ -104,7 +91,8 @@ TEST_F(Tools, ErrorsAreReportedWithANonZeroExit) {
         {render + overdrive + " " + in + " " + out + " --param Drive=loud",
          "'Drive' takes a normalised value from 0 to 1 or a value from 0 to 99, not 'loud'"},
         {render + overdrive + " " + in + " " + out + " --param Volume=1.5",
-         "'Volume' takes a normalised value from 0 to 1 or a value from -120.000 to 0.000 dB; '1.5' "
+         "'Volume' takes a normalised value from 0 to 1 or a value from -120.000 to 0.000 dB; "
+         "'1.5' "
          "is outside"},
         {render + overdrive + " " + in + " " + out + " --param Drive=nan", "not 'nan'"},
         {render + overdrive + " " + in + " " + out + " --param Drive", "NAME=VALUE"},

@@ -15,6 +15,7 @@
 #include "host_window.h"
 #include "plugin_instance.h"
 #include "plugin_library.h"
+#include "plugin_probe.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int runEditor(const CommandLine& line) {
     if (rate < 15 || rate > 30) throw UsageError("--rate takes 15 to 30 idle calls a second");
     const double limit = seconds.empty() ? 0.0 : numberOf<double>("--seconds", seconds.back());
 
+    checkPluginLoads(line.positional[0]); // a damaged file is one line, not a crash
     PluginLibrary library(line.positional[0]);
     Host host;
     PluginInstance instance(library, host);

@@ -34,8 +34,9 @@ const zu::host::ToolInfo kTool{
     "(\"damaged: bus error while loading\"); exit 1 when any file did not load.\n"
     "  --param NAME=VALUE  show which normalised value a value gives and how it is shown\n"
     "                      (Frequency=6Hz, Tremolo=square, Volume=-6dB or 0.5)\n"
-    "  --scan              the folders in VST_PATH, ~/.vst, ~/.lxvst, /usr/local/lib/vst,\n"
-    "                      /usr/local/lib/lxvst, /usr/lib/vst and /usr/lib/lxvst\n"
+    "  --scan              the folders in VST_PATH (separated by ':'), or when it is not set\n"
+    "                      ~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/local/lib/lxvst,\n"
+    "                      /usr/lib/vst and /usr/lib/lxvst\n"
     "  --json              the same as JSON, for scripts\n"
     "  -h, --help          this text\n"
     "  --version           the version of the tools\n",
@@ -203,8 +204,8 @@ int inspect(const std::string& path, const std::vector<std::string>& given, bool
         std::printf("  %-3zu \"%s\"\n", p, names[p].c_str());
     if (!shown.empty()) std::printf("\nvalues\n");
     for (const auto& p : shown)
-        std::printf("  %-24s %.6f  \"%s\"\n", p.given.c_str(), static_cast<double>(p.setting.value),
-                    p.setting.display.c_str());
+        std::printf("  %-24s %-11.9g \"%s\"\n", p.given.c_str(),
+                    static_cast<double>(p.setting.value), p.setting.display.c_str());
     return 0;
 }
 

@@ -166,7 +166,8 @@ void printSettings(zu::host::PluginInstance& instance, const Options& o,
         std::string from;
         for (const auto& [setting, text] : given)
             if (setting.index == i) from = "  (--param " + text + ")";
-        std::fprintf(stderr, "  %-12s %-16s %.6f%s\n", zu::host::trimmedName(instance, i).c_str(),
+        std::fprintf(stderr, "  %-12s %-16s %-11.9g%s\n",
+                     zu::host::trimmedName(instance, i).c_str(),
                      zu::host::displayWithLabel(instance, i).c_str(),
                      static_cast<double>(instance.getParameter(i)), from.c_str());
     }

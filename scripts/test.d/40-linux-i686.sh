@@ -1,6 +1,7 @@
 # The 32-bit Linux build (-m32): the plug-ins and every test but the tools' and the editor's,
 # with the renderings compared against the native build's. On machines that cannot run 32-bit
 # programs themselves the tests run under qemu-i386.
+# needs: base toolkit win32
 set -euo pipefail
 scripts/build.sh build
 build/bin/crosscheck_tests --gtest_brief=1 --gtest_filter='*RendersAsTheNativeBuild*'

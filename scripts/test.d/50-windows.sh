@@ -1,6 +1,7 @@
 # The Windows DLLs, cross-built with MinGW-w64, 32-bit into build-mingw/plugins and 64-bit into
 # build-mingw64/plugins: their exports and imports, and the Windows test host under Wine
 # against the native build's renderings.
+# needs: base toolkit win32
 set -euo pipefail
 scripts/build.sh build
 build/bin/crosscheck_tests --gtest_brief=1 --gtest_filter='*RendersAsTheNativeBuild*'

@@ -1,0 +1,151 @@
+// zu-inspect as a user runs it: ranges and choices, previews, scans of damaged files, JSON.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "loaded_plugin.h"
+#include "tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zu::testing::pluginPath;
+using zu::testing::run;
+using zu::testing::ToolRun;
+
+const std::string kInspect = ZU_INSPECT;
+
+class Inspect : public zu::testing::ToolFolder {
+protected:
+    // A plug-in cut short, a sound file named like a plug-in, and a good plug-in.
+    void makeCandidates() {
+        fs::copy_file(pluginPath("ZuOverdrive"), path("cut.so"));
+        fs::resize_file(path("cut.so"), fs::file_size(path("cut.so")) / 3);
+        zu::testing::writeSound(path("sound.so"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 10,
+                                [](std::size_t, int) { return 0.0f; });
+        fs::create_directory(path("sub"));
+        fs::copy_file(pluginPath("ZuLoFi"), path("sub/ZuLoFi.so"));
+    }
+};
+
+TEST_F(Inspect, ListsEachParametersRangeOrChoices) {
+    const struct {
+        std::string plugin;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ZuTremolo",
+         {"\"4.00\"         \"Hz       \"    0.446770  0.01 to 20.00 Hz\n",
+          "0.600000  0.00 to 100.00 %\n",
+          "0.000000  SINE, TRI, SQUARE, SAW UP, SAW DOWN, EXP UP, EXP DOWN\n",
+          "0.000000  Normal, Inverse\n"}},
+        {"ZuOverdrive", {"0.000000  0 to 99\n", "1.000000  -120.000 to 0.000 dB\n"}},
+        {"ZuLoFi", {"1.000000  2 to 16 Depth\n", "1.000000  100 to 40000 Hz\n", "No, Yes\n"}},
+        {"ZuTarvel2",
+         {"  5   \"\"             \"\"             \"\"             0.500000  0 to 1 "
+          "(no value texts)\n"}},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run(kInspect + " " + pluginPath(c.plugin));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        for (const auto& line : c.lines)
+            EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+}
+
+TEST_F(Inspect, PreviewsValuesAndSaysWhatIsWrongWithThem) {
+    ToolRun r = run(kInspect + " " + pluginPath("ZuTremolo") +
+                    " --param Frequency=6Hz --param 'Tremolo=exp up' --param Depth=0.25");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\nvalues\n  Frequency=6Hz            0.54"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("\"6.00 Hz\"\n  Tremolo=exp up           0.7"), std::string::npos);
+    EXPECT_NE(r.output.find("\"EXP UP\"\n  Depth=0.25               0.25        \"25.00%\"\n"),
+              std::string::npos);
+    const struct {
+        std::string plugin, assignment, message;
+    } errors[] = {
+        {"ZuTremolo", "Frequency=25Hz",
+         "zu-inspect: 'Frequency' takes a normalised value from 0 to 1 or a value from 0.01 to "
+         "20.00 Hz; '25Hz' is outside\n"},
+        {"ZuTremolo", "Frequency=6dB", "zu-inspect: 'Frequency' is in Hz, not 'dB'\n"},
+        {"ZuTremolo", "Tremolo=6",
+         "zu-inspect: 'Tremolo' is one of SINE, TRI, SQUARE, SAW UP, "
+         "SAW DOWN, EXP UP, EXP DOWN (or a normalised value from 0 to "
+         "1), not '6'\n"},
+        {"ZuLoFi", "Bit=1bit", "zu-inspect: 'Bit' is in Depth, not 'bit'\n"},
+        {"ZuLoFi", "Rate=50",
+         "zu-inspect: 'Rate' takes a normalised value from 0 to 1 or a value from 100 "
+         "to 40000 Hz; '50' is outside\n"},
+        {"ZuTarvel2", "2=50%",
+         "zu-inspect: parameter 2 has no value texts (the plug-in gives "
+         "none): give a normalised value from 0 to 1, not '50%'\n"},
+    };
+    for (const auto& e : errors) {
+        r = run(kInspect + " " + pluginPath(e.plugin) + " --param " + e.assignment);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.output, e.message);
+    }
+}
+
+TEST_F(Inspect, ADamagedFileIsOneLineInEveryToolAndAScanGoesOn) {
+    makeCandidates();
+    const std::string damaged = "'" + path("cut.so") + "' is damaged: bus error while loading\n";
+    ToolRun r = run(kInspect + " " + path("cut.so"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "zu-inspect: " + damaged);
+    r = run(std::string(ZU_RENDER) + " " + path("cut.so") + " in.wav out.wav");
+    EXPECT_EQ(r.exitCode, 1);
+    r = run(std::string(ZU_RENDER) + " " + path("cut.so") + " " + path("sound.so") + " " +
+            path("out.wav"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "zu-render: " + damaged);
+
+    r = run(kInspect + " " + dir.string() + " " + pluginPath("ZuTremolo"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, path("cut.so") + ": damaged: bus error while loading\n" + path("sound.so") +
+                            ": is not a plug-in that this host can load (" + path("sound.so") +
+                            ": invalid ELF header)\n" + path("sub/ZuLoFi.so") +
+                            ": ok, \"ZuLF\", 3 parameters, 16 programs, 2 in, 2 out\n" +
+                            pluginPath("ZuTremolo") +
+                            ": ok, \"ZuTr\", 4 parameters, 16 programs, 2 in, 2 out\n");
+
+    r = run(kInspect + " --json " + dir.string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output.substr(0, 2), "[\n");
+    EXPECT_NE(r.output.find("{\"path\": \"" + path("cut.so") +
+                            "\", \"loaded\": false, \"error\": \"damaged: bus error while "
+                            "loading\"}"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("{\"path\": \"" + path("sub/ZuLoFi.so") +
+                            "\", \"loaded\": true, \"uniqueId\": 1179415898, \"uniqueIdText\": "
+                            "\"ZuLF\", \"parameters\": 3, \"programs\": 16, \"inputs\": 2, "
+                            "\"outputs\": 2, \"editor\": false}"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(Inspect, ScanReadsVstPath) {
+    fs::copy_file(pluginPath("ZuTremolo"), path("ZuTremolo.so"));
+    const ToolRun r = run("HOME=" + path("nohome") + " VST_PATH=" + path("none") + ":" +
+                          dir.string() + " " + kInspect + " --scan");
+    EXPECT_NE(r.output.find(path("ZuTremolo.so") + ": ok, \"ZuTr\""), std::string::npos)
+        << r.output;
+}
+
+TEST_F(Inspect, WritesTheReportAsJson) {
+    const ToolRun r = run(kInspect + " --json " + pluginPath("ZuTremolo") + " --param Tremolo=tri");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string expected :
+         {"\"uniqueId\": 1918137690,\n  \"uniqueIdText\": \"ZuTr\"",
+          "\"flags\": [\"HasVu\", \"CanMono\", \"CanReplacing\"]",
+          "{\"index\": 0, \"name\": \"Frequency\", \"display\": \"4.00\", \"label\": \"Hz       "
+          "\", \"value\": 0.446770012, \"range\": {\"kind\": \"numbers\", \"lowest\": \"0.01\", "
+          "\"highest\": \"20.00\", \"unit\": \"Hz\"}}",
+          "{\"text\": \"SINE\", \"value\": ", "\"programs\": [\"Init\", ",
+          "\"previews\": [{\"given\": \"Tremolo=tri\", \"index\": 2, \"value\": "})
+        EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n" << r.output;
+}
+
+} // namespace

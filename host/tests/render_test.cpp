@@ -1,0 +1,373 @@
+// zu-render as a user runs it: files never lost, any length and format, values in units.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loaded_plugin.h"
+#include "tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zu::testing::fileBytes;
+using zu::testing::pluginPath;
+using zu::testing::readSound;
+using zu::testing::run;
+using zu::testing::ToolRun;
+using zu::testing::writeSound;
+
+const std::string kRender = ZU_RENDER;
+
+float sine(std::size_t frame, int channel) {
+    return 0.8f * static_cast<float>(std::sin(0.05 * static_cast<double>(frame) + channel));
+}
+
+class Render : public zu::testing::ToolFolder {
+protected:
+    void SetUp() override {
+        ToolFolder::SetUp();
+        writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 4410, sine);
+    }
+    // zu-render PLUGIN IN OUT ARGS
+    ToolRun render(const std::string& plugin, const std::string& in, const std::string& out,
+                   const std::string& args = "") const {
+        return run(kRender + " " + pluginPath(plugin) + " " + in + " " + out + " " + args);
+    }
+
+    // ZuTremolo at depth 0 passes the signal through unchanged.
+    const std::string identity = "--param Depth=0";
+};
+
+TEST_F(Render, RefusesWhatWouldLoseOrCorruptAFileAndLeavesEverythingAsItWas) {
+    const std::string in = path("in.wav"), out = path("out.wav");
+    writeSound(path("six.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 44100, 100, sine);
+    writeSound(path("empty.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0, sine);
+    fs::create_symlink(in, path("link.wav"));
+    fs::create_hard_link(in, path("hard.wav"));
+    fs::copy_file(in, out);
+    const std::string inBytes = fileBytes(in), outBytes = fileBytes(out);
+    const struct {
+        std::string plugin, input, output, args, message;
+        int exitCode = 1;
+    } cases[] = {
+        {"ZuTremolo", in, in, "", "'" + in + "' is the input file: give another output path"},
+        {"ZuTremolo", in, path("link.wav"), "", "is the input file"},
+        {"ZuTremolo", in, path("hard.wav"), "", "is the input file"},
+        {"ZuTremolo", path("link.wav"), in, "", "is the input file"},
+        {"ZuTremolo", in, "./" + fs::relative(in).string(), "", "is the input file"},
+        {"ZuTremolo", in, out, "-n", "'" + out + "' exists (not overwritten with -n)"},
+        {"ZuTremolo", in, path("out.mp4"), "", "no sound format has the extension '.mp4'"},
+        {"ZuTremolo", in, path("out"), "", "the name has no extension"},
+        {"ZuTremolo", in, path("missing/out.wav"), "", "no folder"},
+        {"ZuTremolo", path("six.wav"), out, "", "has 6 channels: pick two with --channels L,R"},
+        {"ZuTremolo", path("six.wav"), out, "--channels 2,7", "has 6 channels, no channel 7"},
+        {"ZuTremolo", path("empty.wav"), out, "", "holds no sound (0 frames)"},
+        {"ZuTremolo", in, path("out.flac"), "-e float", "cannot hold 32 bit float samples"},
+        {"ZuTremolo", in, path("out.wav"), "-b 12", "--bits takes 16, 24 or 32", 2},
+        {"ZuTremolo", in, path("out.wav"), "-e unsigned", "--encoding takes signed or float", 2},
+        {"ZuTremolo", in, path("out.wav"), "--channels 0,1", "counts channels from 1", 2},
+        {"ZuTremolo", in, path("out.wav"), "--tail -1", "--tail takes seconds from 0", 2},
+        {"ZuTremolo", in, path("out.wav"), "-n -y", "-n and -y contradict each other", 2},
+        {"ZuTarvel2", in, out, "--param 0=square",
+         "parameter 0 has no value texts (the plug-in "
+         "gives none): give a normalised value"},
+        {"ZuTremolo", in, out, "--param Speed=6Hz",
+         "no parameter 'Speed' (its parameters are 0 Frequency, 1 Depth, 2 Tremolo, 3 Stereo)"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = render(c.plugin, c.input, c.output, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.message << "\n" << r.output;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+        }
+        EXPECT_EQ(fileBytes(in), inBytes);
+        EXPECT_EQ(fileBytes(out), outBytes);
+        EXPECT_EQ(names(), (std::vector<std::string>{"empty.wav", "hard.wav", "in.wav", "link.wav",
+                                                     "out.wav", "six.wav"}));
+    }
+}
+
+TEST_F(Render, ReplacesAnExistingOutputWhole) {
+    fs::copy_file(path("in.wav"), path("out.wav"));
+    fs::permissions(path("out.wav"), fs::perms::owner_read | fs::perms::owner_write);
+    const ToolRun r = render("ZuOverdrive", path("in.wav"), path("out.wav"), "-y -q");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_NE(fileBytes(path("out.wav")), fileBytes(path("in.wav")));
+    EXPECT_EQ(fs::status(path("out.wav")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+// A long render: ten minutes at 8 kHz, rendered one frame per call.
+class LongRender : public Render {
+protected:
+    void SetUp() override {
+        Render::SetUp();
+        writeSound(path("long.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 8000 * 600,
+                   [](std::size_t, int) { return 0.0f; });
+    }
+};
+
+TEST_F(LongRender, InterruptedLeavesNoPartialFileAndTheOldOutputIntact) {
+    fs::copy_file(path("in.wav"), path("out.wav"));
+    const std::string before = fileBytes(path("out.wav"));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(kRender.c_str(), kRender.c_str(), pluginPath("ZuTremolo").c_str(),
+                    path("long.wav").c_str(), path("out.wav").c_str(), "--block", "1", "-q",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Wait until the temporary file is there and growing, then interrupt.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool writing = false;
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().filename().string().rfind(".out.wav.", 0) == 0 &&
+                    entry.file_size() > 100000)
+                    writing = true;
+        }
+        ASSERT_TRUE(writing);
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(fileBytes(path("out.wav")), before);
+        EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "long.wav", "out.wav"}));
+    }
+}
+
+TEST_F(LongRender, AFullDiskIsAnErrorWithoutAPartialFile) {
+    fs::copy_file(path("in.wav"), path("out.wav"));
+    const std::string before = fileBytes(path("out.wav"));
+    // At most 2 MB per file: the 20 MB output cannot be written.
+    const ToolRun r = run("ulimit -f 2048; " + kRender + " " + pluginPath("ZuTremolo") + " " +
+                          path("long.wav") + " " + path("out.wav") + " -q");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.output,
+              "zu-render: cannot write sound file '" + path("out.wav") + "': File too large\n");
+    EXPECT_EQ(fileBytes(path("out.wav")), before);
+    EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "long.wav", "out.wav"}));
+}
+
+TEST_F(LongRender, MemoryDoesNotGrowWithTheFile) {
+    writeSound(path("short.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 8000 * 10,
+               [](std::size_t, int) { return 0.0f; });
+    const auto peak = [&](const std::string& input) {
+        const auto m = zu::testing::runMeasured(kRender + " " + pluginPath("ZuTremolo") + " " +
+                                                path(input) + " " + path("out.wav") + " -q");
+        EXPECT_TRUE(WIFEXITED(m.status) && WEXITSTATUS(m.status) == 0);
+        return m.maxRssKiB;
+    };
+    const long shortFile = peak("short.wav");
+    const long longFile = peak("long.wav"); // 60 times as long: 4.8 million frames
+    std::printf("peak memory: 10 s %ld KiB, 10 min %ld KiB\n", shortFile, longFile);
+    // A whole-file render would hold at least 4.8 M frames × 3 channels × 4 bytes = 58 MB more.
+    EXPECT_LT(longFile - shortFile, 1024);
+    EXPECT_EQ(readSound(path("out.wav")).info.frames, 8000 * 600);
+}
+
+TEST_F(Render, KeepsTheInputFormatAndDithersOnlyWhenReducingFromFloat) {
+    writeSound(path("in24.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 4800, sine);
+    writeSound(path("in.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, 2205, sine);
+    const struct {
+        std::string input, output, args;
+        int format;
+        bool exact; // every sample as in the input (else within one step of the output's depth)
+    } cases[] = {
+        {"in.wav", "out.wav", "-D", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"in.wav", "out.wav", "", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+        {"in24.wav", "out.wav", "-D", SF_FORMAT_WAV | SF_FORMAT_PCM_24, true},
+        {"in24.wav", "out.wav", "", SF_FORMAT_WAV | SF_FORMAT_PCM_24, false},
+        {"in24.wav", "out.wav", "-b 16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+        {"in.wav", "out.wav", "-e float", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
+        {"in.wav", "out.wav", "-b 32", SF_FORMAT_WAV | SF_FORMAT_PCM_32, true},
+        {"in.wav", "out.flac", "-D", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
+        {"in24.wav", "out.flac", "-D", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
+        {"in.wav", "out.aif", "-D", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, true},
+        {"in.aiff", "out.wav", "-D", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r =
+            render("ZuTremolo", path(c.input), path(c.output), identity + " -q " + c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto in = readSound(path(c.input));
+        const auto out = readSound(path(c.output));
+        SCOPED_TRACE(c.input + " -> " + c.output + " " + c.args);
+        EXPECT_EQ(out.info.format, c.format);
+        EXPECT_EQ(out.info.channels, 2);
+        EXPECT_EQ(out.info.samplerate, in.info.samplerate);
+        ASSERT_EQ(out.info.frames, in.info.frames);
+        const float step = (c.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24 ? 0x1p-23f : 0x1p-15f;
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < out.samples.size(); ++i) {
+            const float original = in.info.channels == 1 ? in.samples[i / 2] : in.samples[i];
+            const float difference = std::abs(out.samples[i] - original);
+            changed += difference != 0.0f;
+            if (c.exact)
+                ASSERT_EQ(out.samples[i], original) << i; // mono feeds both channels
+            else
+                ASSERT_LE(difference, step * 1.5f) << i; // dither ±1 step, rounding ±0.5
+        }
+        if (!c.exact) {
+            EXPECT_GT(changed, out.samples.size() / 4); // the dither is there
+        }
+    }
+}
+
+TEST_F(Render, IdenticalRendersGiveIdenticalBytes) {
+    for (const std::string output : {"a.wav", "a.flac", "a.aiff"})
+        for (const std::string args : {"", "-e float"}) {
+            if (output == "a.flac" && !args.empty()) continue;
+            const std::string settings = " --param Drive=70 -q " + args;
+            ASSERT_EQ(render("ZuOverdrive", path("in.wav"), path("1" + output), settings).exitCode,
+                      0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // another second
+            ASSERT_EQ(render("ZuOverdrive", path("in.wav"), path("2" + output), settings).exitCode,
+                      0);
+            EXPECT_EQ(fileBytes(path("1" + output)), fileBytes(path("2" + output)))
+                << output << " " << args;
+        }
+}
+
+TEST_F(Render, PicksChannelsMonoBecomesStereoAndATruncatedFileWarns) {
+    writeSound(path("six.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 44100, 1000,
+               [](std::size_t frame, int channel) {
+                   return static_cast<float>(channel) * 0.1f + static_cast<float>(frame) * 1e-5f;
+               });
+    ToolRun r =
+        render("ZuTremolo", path("six.wav"), path("out.wav"), identity + " --channels 4,2 -q");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto out = readSound(path("out.wav"));
+    ASSERT_EQ(out.info.frames, 1000);
+    for (std::size_t i = 0; i < 1000; ++i) {
+        ASSERT_EQ(out.samples[2 * i], 0.3f + static_cast<float>(i) * 1e-5f);
+        ASSERT_EQ(out.samples[2 * i + 1], 0.1f + static_cast<float>(i) * 1e-5f);
+    }
+
+    writeSound(path("mono.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 1000, sine);
+    r = render("ZuTremolo", path("mono.wav"), path("out.wav"), identity + " -q");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    out = readSound(path("out.wav"));
+    ASSERT_EQ(out.info.channels, 2);
+    for (std::size_t i = 0; i < 1000; ++i)
+        ASSERT_TRUE(out.samples[2 * i] == sine(i, 0) && out.samples[2 * i + 1] == sine(i, 0));
+
+    // Cut in the middle of the sound: 4410 frames promised, about 2200 there.
+    fs::copy_file(path("in.wav"), path("cut.wav"));
+    fs::resize_file(path("cut.wav"), fs::file_size(path("in.wav")) / 2);
+    r = render("ZuTremolo", path("cut.wav"), path("out.wav"), identity + " -q");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "zu-render: warning: '" + path("cut.wav") +
+                            "' is shorter than its header says (truncated?); rendering the sound "
+                            "it holds\n");
+    out = readSound(path("out.wav"));
+    EXPECT_GT(out.info.frames, 2150);
+    EXPECT_LT(out.info.frames, 2210);
+}
+
+TEST_F(Render, TailAndLatencyLineUpADelayingPlugin) {
+    // ZuTarvel2 with its mix all dry is its 1102-frame delay line.
+    ToolRun r = render("ZuTarvel2", path("in.wav"), path("late.wav"), "--param 4=0 -D -q");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    r = render("ZuTarvel2", path("in.wav"), path("aligned.wav"),
+               "--param 4=0 -D -q --latency 1102");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    r = render("ZuTarvel2", path("in.wav"), path("tail.wav"), "--param 4=0 -D -q --tail 0.1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto in = readSound(path("in.wav"));
+    const auto late = readSound(path("late.wav"));
+    const auto aligned = readSound(path("aligned.wav"));
+    const auto tail = readSound(path("tail.wav"));
+    EXPECT_EQ(aligned.samples, in.samples);
+    ASSERT_EQ(late.info.frames, 4410);
+    ASSERT_EQ(tail.info.frames, 4410 + 4410);
+    for (std::size_t i = 0; i < 2 * 4410; ++i) {
+        ASSERT_EQ(late.samples[i], i < 2 * 1102 ? 0.0f : in.samples[i - 2 * 1102]) << i;
+        ASSERT_EQ(tail.samples[i + 2 * 1102], in.samples[i]) << i; // the whole input comes out
+    }
+}
+
+TEST_F(Render, ValuesInThePluginsUnitsGiveTheNormalisedValueTheyPrint) {
+    const struct {
+        std::string plugin, assignment, shown;
+    } cases[] = {
+        {"ZuTremolo", "Frequency=6Hz", "6.00 Hz"},
+        {"ZuTremolo", "Frequency=0.5 hz", "0.50 Hz"},
+        {"ZuTremolo", "Depth=50%", "50.00%"},
+        {"ZuTremolo", "Tremolo=square", "SQUARE"},
+        {"ZuTremolo", "Tremolo=Saw Down", "SAW DOWN"},
+        {"ZuTremolo", "Stereo=inverse", "Inverse"},
+        {"ZuOverdrive", "Volume=-6dB", "-6.00"},
+        {"ZuOverdrive", "Volume=-inf", "-Inf"},
+        {"ZuOverdrive", "Drive=70", "70"},
+        {"ZuOverdrive", "Depth=0.25", "25.00%"},
+        {"ZuLoFi", "Bit=8", "8 Depth"},
+        {"ZuLoFi", "Rate=8000Hz", "8000 Hz"},
+        {"ZuLoFi", "Interpolate=yes", "Yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plugin + " " + c.assignment);
+        ToolRun r = render(c.plugin, path("in.wav"), path("units.wav"),
+                           "-D --param '" + c.assignment + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        // "  Frequency    5.99 Hz          0.546946  (--param Frequency=6Hz)"
+        const auto line = r.output.find("(--param " + c.assignment + ")");
+        ASSERT_NE(line, std::string::npos) << r.output;
+        const auto start = r.output.rfind('\n', line) + 1;
+        std::istringstream fields(r.output.substr(start, line - start));
+        std::string name, word, value;
+        fields >> name;
+        std::string shown;
+        while (fields >> word) {
+            if (!value.empty()) shown += (shown.empty() ? "" : " ") + value;
+            value = word;
+        }
+        EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << r.output;
+        r = render(c.plugin, path("in.wav"), path("plain.wav"),
+                   "-D -q --param " + name + "=" + value);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(fileBytes(path("units.wav")) == fileBytes(path("plain.wav")));
+    }
+}
+
+TEST_F(Render, PrintsTheSettingsAndASummaryButNoProgressOffATerminal) {
+    const ToolRun r =
+        render("ZuTremolo", path("in.wav"), path("out.flac"), "--param Frequency=2Hz --program 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& expected : std::vector<std::string>{
+             "ZuTremolo.so, program 3 \"Init\":\n", "  Frequency    2.00 Hz ",
+             "  Depth        60.00% ", "  Tremolo      SINE ", "  Stereo       Normal ",
+             "zu-render: wrote '" + path("out.flac") +
+                 "': 4410 frames (0.100 s), 2 channels, 44100 Hz, FLAC (Free Lossless Audio "
+                 "Codec), "
+                 "Signed 16 bit PCM, dithered; took "})
+        EXPECT_NE(r.output.find(expected), std::string::npos) << expected << "\n" << r.output;
+    EXPECT_EQ(r.output.find("rendering"), std::string::npos);
+    EXPECT_EQ(r.output.find('\r'), std::string::npos);
+
+    // On a terminal (script gives the tool one), a progress line that ends cleared.
+    const ToolRun onTerminal = run("script -qec \"" + kRender + " " + pluginPath("ZuTremolo") +
+                                   " " + path("in.wav") + " " + path("out.wav") + "\" /dev/null");
+    ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.output;
+    EXPECT_NE(onTerminal.output.find("\rrendering 100%\r              \rzu-render: wrote"),
+              std::string::npos)
+        << onTerminal.output;
+    const ToolRun quiet = run("script -qec \"" + kRender + " " + pluginPath("ZuTremolo") + " " +
+                              path("in.wav") + " " + path("out.wav") + " -q\" /dev/null");
+    EXPECT_EQ(quiet.output, "");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// zu-validate PLUGIN...: runs the validation cases on each plug-in file, each case in a child
+// process of its own, and prints a report ending "N passed, M failed"; exit 1 on any failure.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "cases.h"
+#include "command_line.h"
+#include "report.h"
+#include "validator.h"
+
+namespace {
+
+using zu::host::numberOf;
+using zu::host::UsageError;
+
+const zu::host::ToolInfo kTool{
+    "zu-validate",
+    "usage: zu-validate [OPTIONS] PLUGIN...\n"
+    "Runs the validation cases on each VST2 plug-in file (loading, dispatcher, parameters,\n"
+    "programs, processing, threads, editor), each case in a child process of its own, so that a "
+    "crash\n"
+    "fails that case and names the step it was on. Ends with \"N passed, M failed\"; exits 1\n"
+    "when any case failed.\n"
+    "\n"
+    "  --strictness N      1 to 10 (default 5): how many values, blocks and cycles\n"
+    "  --seed N            seed of the random values and block sizes (default 1)\n"
+    "  --time-limit S      seconds each case may take (default 300)\n"
+    "  --case NAME         run only this case (repeatable)\n"
+    "  --block-dependent NAME\n"
+    "                      the plug-in NAME (file name without extension) documents output\n"
+    "                      that depends on where calls begin: block-size differences are\n"
+    "                      reported, not failed (repeatable)\n"
+    "  --json FILE         also write the report as JSON to FILE (- for standard output,\n"
+    "                      which then carries only the JSON)\n"
+    "  -h, --help          this text\n"
+    "  --version           the version\n",
+    {{"--strictness"},
+     {"--seed"},
+     {"--time-limit"},
+     {"--case"},
+     {"--block-dependent"},
+     {"--json"}}};
+
+int validate(const zu::host::CommandLine& line) {
+    if (line.positional.empty()) throw UsageError("no plug-in file given");
+    zu::validate::RunReport report;
+    zu::validate::Options& options = report.options;
+    for (const auto& [name, value] : line.options) {
+        if (name == "--strictness") {
+            options.strictness = numberOf<int>(name, value);
+            if (options.strictness < 1 || options.strictness > 10)
+                throw UsageError("--strictness takes 1 to 10, not " + value);
+        } else if (name == "--seed") {
+            options.seed = numberOf<std::uint32_t>(name, value);
+        } else if (name == "--time-limit") {
+            options.timeLimitSeconds = numberOf<int>(name, value);
+            if (options.timeLimitSeconds < 1) throw UsageError("--time-limit takes 1 or more");
+        }
+    }
+    const std::vector<std::string> only = line.all("--case");
+    for (const std::string& name : only) {
+        bool known = false;
+        for (const auto& c : zu::validate::validationCases())
+            known = known || c.name == name;
+        if (!known) throw UsageError("no case named '" + name + "'");
+    }
+    const std::vector<std::string> blockDependent = line.all("--block-dependent");
+    const std::vector<std::string> json = line.all("--json");
+    const bool jsonOnly = !json.empty() && json.back() == "-";
+    for (const std::string& path : line.positional) {
+        const std::string stem = std::filesystem::path(path).stem().string();
+        zu::validate::Options forPlugin = options;
+        forPlugin.blockDependent =
+            std::find(blockDependent.begin(), blockDependent.end(), stem) != blockDependent.end();
+        if (!jsonOnly) std::cerr << "validating " << path << "\n";
+        report.plugins.push_back(
+            zu::validate::validatePlugin(path, forPlugin, only, report.figures));
+    }
+    if (jsonOnly) {
+        zu::validate::writeJson(std::cout, report, zu::host::toolsVersion());
+    } else {
+        zu::validate::writeText(std::cout, report, zu::host::toolsVersion());
+        if (!json.empty()) {
+            std::ofstream file(json.back());
+            if (!file) throw zu::host::HostError("cannot write '" + json.back() + "'");
+            zu::validate::writeJson(file, report, zu::host::toolsVersion());
+        }
+    }
+    return report.failed() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return zu::host::runTool(kTool, argc, argv, validate);
+}

@@ -1,0 +1,54 @@
+// What a validation case sees while it runs in its child process: the options, a seeded random
+// source, and the channel back to the parent for steps, failures, notes and counts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "child_process.h"
+
+namespace zu::validate {
+
+struct Options {
+    int strictness = 5;     // 1 .. 10: how many values, blocks and cycles
+    std::uint32_t seed = 1; // the same seed tries the same values
+    int timeLimitSeconds = 300;
+    // The plug-in's documented output depends on where its calls begin: differences between
+    // block sizes are reported, not failed.
+    bool blockDependent = false;
+};
+
+// Lines sent to the parent, one per event: "step TEXT", "fail TEXT", "note TEXT",
+// "count NAME NUMBER".
+class CaseContext {
+public:
+    CaseContext(host::ChildPipe& pipe, const Options& options, const std::string& pluginPath,
+                std::uint32_t caseSeed);
+
+    // Names what the case is doing now; a crash is reported with the last step named.
+    void step(const std::string& what);
+    // A failed check; the case goes on and fails at its end.
+    void fail(const std::string& why);
+    void note(const std::string& what);
+    // Adds to one of the run's figures ("values", "blocks", "instances", "calls"); sent with the
+    // next step.
+    void count(const char* figure, long long n);
+
+    int failures() const { return failed; }
+    const Options& options;
+    const std::string& pluginPath;
+    std::mt19937 random;
+
+    // Strictness-scaled repetition: `atTen` at strictness 10, proportionally less below,
+    // at least 1.
+    int scaled(int atTen) const;
+
+private:
+    host::ChildPipe& pipe;
+    int failed = 0;
+    std::map<std::string, long long> counts;
+};
+
+} // namespace zu::validate

@@ -1,0 +1,117 @@
+#include "report.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zu::validate {
+
+namespace {
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+void jsonList(std::ostream& out, const std::vector<std::string>& items) {
+    out << "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out << (i ? ", " : "") << jsonString(items[i]);
+    out << "]";
+}
+
+std::string figureText(const Figures& figures) {
+    std::string text;
+    for (const auto& [name, n] : figures)
+        text += (text.empty() ? "" : ", ") + name + " " + std::to_string(n);
+    return text;
+}
+
+} // namespace
+
+int RunReport::passed() const {
+    int n = 0;
+    for (const PluginResult& p : plugins)
+        for (const CaseResult& c : p.cases)
+            n += c.passed ? 1 : 0;
+    return n;
+}
+
+int RunReport::failed() const {
+    int n = 0;
+    for (const PluginResult& p : plugins)
+        n += static_cast<int>(p.cases.size());
+    return n - passed();
+}
+
+void writeText(std::ostream& out, const RunReport& report, const char* version) {
+    out << "zu-validate " << version << ": strictness " << report.options.strictness << ", seed "
+        << report.options.seed << ", time limit " << report.options.timeLimitSeconds
+        << " s per case\n";
+    for (const PluginResult& plugin : report.plugins) {
+        out << "\n" << plugin.path << "\n";
+        for (const CaseResult& c : plugin.cases) {
+            char line[128];
+            std::snprintf(line, sizeof line, "  %-4s  %-11s %s\n", c.passed ? "pass" : "FAIL",
+                          c.name.c_str(), seconds(c.seconds).c_str());
+            out << line;
+            for (const std::string& failure : c.failures)
+                out << "        " << failure << "\n";
+            for (const std::string& note : c.notes)
+                out << "        note: " << note << "\n";
+        }
+    }
+    out << "\n" << figureText(report.figures) << "\n";
+    out << report.passed() << " passed, " << report.failed() << " failed\n";
+}
+
+void writeJson(std::ostream& out, const RunReport& report, const char* version) {
+    out << "{\n  \"validator\": " << jsonString(std::string("zu-validate ") + version)
+        << ",\n  \"strictness\": " << report.options.strictness
+        << ",\n  \"seed\": " << report.options.seed
+        << ",\n  \"timeLimitSeconds\": " << report.options.timeLimitSeconds
+        << ",\n  \"plugins\": [";
+    for (std::size_t p = 0; p < report.plugins.size(); ++p) {
+        const PluginResult& plugin = report.plugins[p];
+        out << (p ? "," : "") << "\n    {\"path\": " << jsonString(plugin.path) << ", \"cases\": [";
+        for (std::size_t i = 0; i < plugin.cases.size(); ++i) {
+            const CaseResult& c = plugin.cases[i];
+            out << (i ? "," : "") << "\n      {\"name\": " << jsonString(c.name)
+                << ", \"passed\": " << (c.passed ? "true" : "false")
+                << ", \"seconds\": " << c.seconds << ", \"failures\": ";
+            jsonList(out, c.failures);
+            out << ", \"notes\": ";
+            jsonList(out, c.notes);
+            out << ", \"lastStep\": " << jsonString(c.lastStep) << "}";
+        }
+        out << "]}";
+    }
+    out << "\n  ],\n  \"figures\": {";
+    bool first = true;
+    for (const auto& [name, n] : report.figures) {
+        out << (first ? "" : ", ") << jsonString(name) << ": " << n;
+        first = false;
+    }
+    out << "},\n  \"passed\": " << report.passed() << ",\n  \"failed\": " << report.failed()
+        << "\n}\n";
+}
+
+} // namespace zu::validate

@@ -1,0 +1,91 @@
+// zu-validate run as a user runs it: on a plug-in that makes one fault at a time, each must fail
+// the right case with a reason a user can act on, and on a sound one everything must pass.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    std::string output;
+    int exitCode;
+};
+
+Outcome validate(const std::string& fault, const std::string& arguments) {
+    ::setenv("ZU_FAULT", fault.c_str(), 1);
+    const std::string command =
+        std::string(ZU_VALIDATE) + " --seed 7 " + arguments + " " + ZU_FAULTY_PLUGIN + " 2>&1";
+    Outcome run{"", -1};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer;
+    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(Validator, PassesASoundPluginAndEndsWithTheCount) {
+    const Outcome run = validate("none", "--strictness 2");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n7 passed, 0 failed\n")) << run.output;
+    EXPECT_TRUE(contains(run.output, "blocks ")) << run.output;
+}
+
+struct FaultCase {
+    const char* fault;
+    const char* caseName;
+    const char* reason;
+};
+
+class ValidatorFinds : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(ValidatorFinds, TheFaultInTheRightCase) {
+    const FaultCase& c = GetParam();
+    const Outcome run =
+        validate(c.fault, std::string("--strictness 2 --time-limit 3 --case ") + c.caseName);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(contains(run.output, std::string("FAIL  ") + c.caseName)) << run.output;
+    EXPECT_TRUE(contains(run.output, c.reason)) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n0 passed, 1 failed\n")) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ValidatorFinds,
+    testing::Values(
+        FaultCase{"accepts-version-0", "loading",
+                  "main created an effect for a host that answers 0 to the version query"},
+        FaultCase{"crash-at-rate-0", "processing",
+                  "bus error (signal 7) during \"processReplacing, 0 Hz, blocks of 4096, noise, "
+                  "separate buffers\""},
+        FaultCase{"long-display", "parameters",
+                  "parameter 0 display: \"a display text of thirty chars\" has 30 characters"},
+        FaultCase{"past-block", "processing", "samples written past the block"},
+        FaultCase{"nan-stuck", "processing",
+                  "output not finite again within a second after non-finite input"},
+        FaultCase{"changes-rounding", "processing",
+                  "the floating-point control state changed by the call"},
+        FaultCase{"hang-on-open", "dispatcher", "no end within 3 s during \"effOpen\""}));
+
+TEST(Validator, WritesTheReportAsJson) {
+    const Outcome run = validate("none", "--strictness 1 --case programs --json -");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "\"name\": \"programs\", \"passed\": true")) << run.output;
+    EXPECT_TRUE(contains(run.output, "\"failed\": 0")) << run.output;
+}
+
+TEST(Validator, RefusesAStrictnessOutsideOneToTen) {
+    EXPECT_EQ(validate("none", "--strictness 11").exitCode, 2);
+}
+
+} // namespace
