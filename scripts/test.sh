@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # test.sh [STEP ...]: installs what the steps need, then runs the test steps in test.d/ (all of
-# them, or the named ones: native, sanitizers, threads, linux-i686, windows) in order and sums up.
+# them, or the named ones: native, sanitizers, fuzz, threads, linux-i686, windows) in order and sums up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
