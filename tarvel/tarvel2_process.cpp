@@ -92,8 +92,9 @@ public:
     }
 
 private:
-    // Four past the chunk, for the second read of a run that starts in its last four frames.
-    alignas(16) float magnitudes[kChunk + 4] = {};
+    // Eight past the chunk: a run of up to eight frames is read as two fours from its first
+    // frame, which may be the chunk's last.
+    alignas(16) float magnitudes[kChunk + 8] = {};
 };
 
 // One channel's half-wave tracking, held in locals for the length of a block.
