@@ -1,6 +1,7 @@
 #include "plugin_probe.h"
 
 #include <chrono>
+#include <csignal>
 
 #include "child_process.h"
 #include "host.h"
@@ -19,6 +20,9 @@ probePlugin(const std::string& path,
             const std::function<std::string(PluginLibrary&, PluginInstance&)>& describe) {
     const ChildOutcome outcome = runInChild(
         [&](ChildPipe& pipe) {
+            // A fault while loading ends the child by its signal, whatever handler the tool has.
+            for (const int fault : {SIGBUS, SIGSEGV, SIGILL, SIGFPE})
+                std::signal(fault, SIG_DFL);
             try {
                 PluginLibrary library(path);
                 Host host;

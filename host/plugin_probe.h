@@ -1,5 +1,6 @@
 // A plug-in file loaded first in a child process, so that a damaged or hostile file ends the
-// child, not the tool: as a host's plug-in scan does it. POSIX.
+// child, not the tool: as a host's plug-in scan does it. POSIX; on Windows only
+// checkPluginLoads, which tries the file in the calling process.
 #pragma once
 
 #include <functional>

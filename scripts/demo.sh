@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh base
 scripts/build.sh build
 build/bin/zu-demo out build/plugins demo/plans
+# ZuTarvel2's editor panel, drawn without a display.
+build/bin/zu-panel-picture out/zutarvel2-panel.png

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # test.sh [STEP ...]: installs what the steps need, then runs the test steps in test.d/ (all of
-# them, or the named ones: native, sanitizers, threads, linux-i686, windows) in order and sums up.
+# them, or the named ones: native, sanitizers, fuzz, threads, linux-i686, windows) in order and sums up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,9 +26,14 @@ for arg in "$@"; do
 done
 [ ${#steps[@]} -gt 0 ] || steps=(scripts/test.d/*.sh)
 
-# Each step names the package lists it needs on a line "# needs: LIST ...".
-mapfile -t lists < <(sed -n 's/^# needs: //p' "${steps[@]}" | tr ' ' '\n' | sed '/^$/d' | sort -u)
-scripts/setup.sh "${lists[@]}"
+# Each step names the package lists it needs on a line "# needs: LIST ..."; a step without one
+# gets them all.
+if grep -L '^# needs: ' "${steps[@]}" | grep -q .; then
+    scripts/setup.sh
+else
+    mapfile -t lists < <(sed -n 's/^# needs: //p' "${steps[@]}" | tr ' ' '\n' | sed '/^$/d' | sort -u)
+    scripts/setup.sh "${lists[@]}"
+fi
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

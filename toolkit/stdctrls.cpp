@@ -160,7 +160,9 @@ void TListBox::SetItemHeight(int height) {
 }
 
 void TListBox::SetItemIndex(int index) {
-    FItemIndex = index >= 0 && index < static_cast<int>(FItems.size()) ? index : -1;
+    const int selected = index >= 0 && index < static_cast<int>(FItems.size()) ? index : -1;
+    if (selected == FItemIndex) return;
+    FItemIndex = selected;
     Invalidate();
 }
 

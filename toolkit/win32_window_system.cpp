@@ -187,23 +187,24 @@ private:
         return window->HandleMessage(message, wParam, lParam);
     }
 
+    struct Disabling {
+        HWND modal;
+        std::vector<HWND> disabled;
+    };
+
+    static BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
+        auto& disabling = *reinterpret_cast<Disabling*>(data);
+        if (window != disabling.modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            disabling.disabled.push_back(window);
+        }
+        return TRUE;
+    }
+
     static std::vector<HWND> DisableOthers(HWND modal) {
-        struct Context {
-            HWND modal;
-            std::vector<HWND> disabled;
-        } context{modal, {}};
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM data) -> BOOL {
-                auto& c = *reinterpret_cast<Context*>(data);
-                if (window != c.modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
-                    EnableWindow(window, FALSE);
-                    c.disabled.push_back(window);
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&context));
-        return context.disabled;
+        Disabling disabling{modal, {}};
+        EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabling));
+        return disabling.disabled;
     }
 
     HINSTANCE FModule;

@@ -25,6 +25,7 @@ constexpr int kBurstFrames = 256;
 constexpr int kRecoveryFrames = 44100;
 constexpr int kSmallBlockEnd = 64;
 constexpr int kSmallBlockCalls = 2048;
+constexpr int kShortRunFrames = 8192;
 
 enum class Input { noise, silence, fullScale, eight, denormals, nanBurst, infBurst };
 constexpr Input kInputs[] = {Input::noise,     Input::silence,  Input::fullScale, Input::eight,
@@ -139,6 +140,14 @@ struct Run {
     }
 };
 
+// The smallest blocks take the signal's start only: they cost a call per frame or two. So do
+// the calls of no frames between blocks of 64 on the long signals around a burst.
+int framesFor(const Run& r, int whole) {
+    if (r.plan > 0 && r.plan < kSmallBlockEnd) return std::min(whole, r.plan * kSmallBlockCalls);
+    if (r.plan == 0 || r.plan == kSmallBlockEnd) return std::min(whole, kShortRunFrames);
+    return whole;
+}
+
 class Grid {
 public:
     Grid(CaseContext& context, PluginUnderTest& plugin) : context(context), plugin(plugin) {}
@@ -149,10 +158,7 @@ public:
         auto instance = plugin.started(r.rate, kMaxBlock);
         const AEffect& record = instance->record();
         const int whole = static_cast<int>(signal.empty() ? 0 : signal[0].size());
-        // The smallest blocks take the signal's start only: they cost a call per frame or two.
-        const int frames = r.plan > 0 && r.plan < kSmallBlockEnd
-                               ? std::min(whole, r.plan * kSmallBlockCalls)
-                               : whole;
+        const int frames = framesFor(r, whole);
         const int channels = std::max(record.numInputs, record.numOutputs);
         Channels in(r.inPlace ? channels : record.numInputs, kMaxBlock);
         Channels out(record.numOutputs, kMaxBlock);
@@ -246,7 +252,7 @@ void processingCase(CaseContext& context) {
         for (const float hostile : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN()})
             rates.push_back(hostile);
     const int plans[] = {kMaxBlock, 1, 2, 7, 64, 511, 0, -1};
-    const int finiteFrames = 1024 * s + kMaxBlock;
+    const int finiteFrames = 512 * s + kMaxBlock;
     const int burstFrames = kBurstStart + kBurstFrames + kRecoveryFrames + kMaxBlock;
 
     auto probe = plugin.create();

@@ -71,7 +71,7 @@ void programsCase(CaseContext& context) {
         const std::string before = programName(context, *instance, middle, longest);
         instance->dispatch(effSetProgramName, 0, 0, buffer.data());
         const std::string stored = programName(context, *instance, middle, longest);
-        if (stored == before)
+        if (stored == before && name.compare(0, stored.size(), stored) != 0)
             context.note("program names are not changed by effSetProgramName");
         else if (stored.size() >= kHostTextSize)
             context.fail("a name of " + std::to_string(length) + " characters is kept with " +

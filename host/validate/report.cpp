@@ -3,32 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "json_text.h"
+
 namespace zu::validate {
 
 namespace {
+
+using zu::host::jsonString;
 
 std::string seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", s);
     return text;
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
 }
 
 void jsonList(std::ostream& out, const std::vector<std::string>& items) {

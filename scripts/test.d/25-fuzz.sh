@@ -1,9 +1,16 @@
-# The plug-in fuzzer (fuzz/, clang with libFuzzer, address and undefined-behaviour sanitizers):
-# random sequences of dispatcher calls, parameter stores and processing calls into the four
-# effects, seeded, for 60 seconds from an empty corpus. Any finding fails the step.
+# The four effects under libFuzzer (fuzz/, clang), seeded, for 60 seconds; any finding fails.
+# needs: base fuzz
+# Random sequences of dispatcher calls, parameter stores and processing calls through each
+# effect's record, under the address and undefined-behaviour sanitizers, from an empty corpus.
 set -euo pipefail
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 ninja -C build-fuzz zu-fuzz-plugins
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-build-fuzz/zu-fuzz-plugins -seed=1 -max_total_time=60 -print_final_stats=1 "$corpus" 2>&1 | tail -8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+if ! build-fuzz/zu-fuzz-plugins -seed=1 -max_total_time=60 -print_final_stats=1 \
+    "$work/corpus" >"$work/log" 2>&1; then
+    cat "$work/log"
+    exit 1
+fi
+tail -6 "$work/log"

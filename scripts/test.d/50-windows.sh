@@ -1,6 +1,7 @@
-# The Windows DLLs, cross-built with MinGW-w64, 32-bit into build-mingw/plugins and 64-bit into
-# build-mingw64/plugins: their exports and imports, and the Windows test host under Wine
-# against the native build's renderings.
+# The Windows DLLs, 32- and 64-bit, under Wine: DLL checks, renderings, the editor end to end.
+# Cross-built with MinGW-w64 into build-mingw (i686) and build-mingw64 (x86_64): each DLL's
+# exports and imports, the Windows test host against the native build's renderings, and
+# zu-editor.exe with ZuTarvel2.dll's editor on a virtual display (the short form for 32-bit).
 # needs: base toolkit win32
 set -euo pipefail
 scripts/build.sh build

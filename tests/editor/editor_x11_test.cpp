@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "aeffeditor.h"
@@ -31,8 +33,17 @@ protected:
     }
     void SetUp() override { ASSERT_NE(display, nullptr) << "no X display"; }
 
-    // The windows inside the host's window, with their sizes.
-    std::vector<XWindowAttributes> children() {
+    // The windows inside the host's window, with their sizes, once there are `expected` of them
+    // (the plug-in's own display connection may still be on its way), or after three seconds.
+    std::vector<XWindowAttributes> children(std::size_t expected) {
+        auto found = childrenNow();
+        for (int i = 0; i < 300 && found.size() != expected; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            found = childrenNow();
+        }
+        return found;
+    }
+    std::vector<XWindowAttributes> childrenNow() {
         XSync(display, False);
         Window root = 0, up = 0, *list = nullptr;
         unsigned count = 0;
@@ -64,11 +75,11 @@ TEST_F(HostWindowTest, ThePanelLivesInsideTheHostsWindowWhileOpen) {
     ASSERT_EQ(plugin.instance.dispatch(effEditGetRect, 0, 0, &rect), 1);
     EXPECT_EQ(rect->right - rect->left, 313);
     EXPECT_EQ(rect->bottom - rect->top, 269);
-    EXPECT_TRUE(children().empty());
+    EXPECT_TRUE(childrenNow().empty());
 
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(open(plugin), 1);
-        auto inside = children();
+        auto inside = children(1);
         ASSERT_EQ(inside.size(), 1u) << round;
         EXPECT_EQ(inside[0].x, 0);
         EXPECT_EQ(inside[0].y, 0);
@@ -78,10 +89,10 @@ TEST_F(HostWindowTest, ThePanelLivesInsideTheHostsWindowWhileOpen) {
         EXPECT_EQ(inside[0].map_state, IsViewable);
         // A second open replaces the panel instead of adding one.
         ASSERT_EQ(open(plugin), 1);
-        EXPECT_EQ(children().size(), 1u);
+        EXPECT_EQ(children(1).size(), 1u);
         plugin.instance.dispatch(effEditIdle);
         plugin.instance.dispatch(effEditClose);
-        EXPECT_TRUE(children().empty()) << round;
+        EXPECT_TRUE(children(0).empty()) << round;
     }
 }
 
@@ -103,9 +114,9 @@ TEST_F(HostWindowTest, ClosingTheEffectWithItsEditorOpenTakesThePanelAway) {
     LoadedPlugin plugin(pluginPath("ZuTarvel2"));
     ASSERT_EQ(open(plugin), 1);
     plugin.instance.dispatch(effEditIdle);
-    ASSERT_EQ(children().size(), 1u);
+    ASSERT_EQ(children(1).size(), 1u);
     plugin.instance.close();
-    EXPECT_TRUE(children().empty());
+    EXPECT_TRUE(children(0).empty());
 }
 
 } // namespace

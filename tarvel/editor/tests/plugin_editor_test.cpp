@@ -318,6 +318,53 @@ TEST_F(EditorTest, ClosingUnderAnOpenDialogLeavesNoWindowBehind) {
     }
 }
 
+// Counts the requests to draw the panel's window again.
+class CountingWindowSystem : public HeadlessWindowSystem {
+public:
+    explicit CountingWindowSystem(int& requests) : requests(requests) {}
+    std::unique_ptr<NativeWindow> OpenWindow(TForm& form, TNativeWindow parent,
+                                             TPoint position) override {
+        struct Counting : NativeWindow {
+            Counting(std::unique_ptr<NativeWindow> w, int& n) : window(std::move(w)), count(n) {}
+            void Invalidate() override { ++count; }
+            TPoint ClientOrigin() const override { return window->ClientOrigin(); }
+            void SetClientSize(int width, int height) override {
+                window->SetClientSize(width, height);
+            }
+            TNativeWindow Handle() const override { return window->Handle(); }
+            std::unique_ptr<NativeWindow> window;
+            int& count;
+        };
+        return std::make_unique<Counting>(HeadlessWindowSystem::OpenWindow(form, parent, position),
+                                          requests);
+    }
+
+private:
+    int& requests;
+};
+
+TEST_F(EditorTest, IdleDrawsNothingWhenNothingChanged) {
+    int redraws = 0;
+    Application().SetWindowSystem(std::make_unique<CountingWindowSystem>(redraws));
+    open();
+    redraws = 0; // the first picture
+    for (int i = 0; i < 20; ++i)
+        idle();
+    EXPECT_EQ(redraws, 0);
+    // The same values again (a program change to an equal program) change no picture.
+    dispatch(effSetProgram, 0, 5);
+    idle();
+    EXPECT_EQ(redraws, 0);
+    record->setParameter(record, Tarvel2::kMix, 0.5f);
+    idle();
+    idle();
+    EXPECT_GT(redraws, 0);
+    const int afterChange = redraws;
+    for (int i = 0; i < 20; ++i)
+        idle();
+    EXPECT_EQ(redraws, afterChange);
+}
+
 TEST_F(EditorTest, WithoutADisplayTheHostGetsNoEditor) {
     Application().SetWindowSystem(nullptr);
     const char* display = std::getenv("DISPLAY");

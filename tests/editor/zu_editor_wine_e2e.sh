@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# zu_editor_wine_e2e.sh [--quick] WINE_SH ZU_EDITOR_EXE ZUTARVEL2_DLL LINUX_ZU_EDITOR
+#     LINUX_ZUTARVEL2 COMPARE_PICTURES OUT_DIR
+# ZuTarvel2's Windows editor in the Windows zu-editor under Wine, worked by a user at the
+# display (xdotool): its picture shows the layout of the Linux panel (both saved to OUT_DIR),
+# clicks and drags reach the effect as the automation that zu-editor prints, the value dialog
+# and the help window open and close, and the editor opens again after it was closed. With
+# --quick: the picture and one click only (for slow Wine set-ups). All Wine runs share one
+# prefix. Run on a display of its own (with_xvfb.sh). ZU_WINE_WAIT: seconds to wait for a
+# window or a line (60 by default).
+set -euo pipefail
+quick=0
+if [ "$1" = --quick ]; then
+    quick=1
+    shift
+fi
+wine=$1 editor=$2 tarvel=$3 linux_editor=$4 linux_tarvel=$5 compare=$6 out=$7
+command -v xdotool >/dev/null || { echo "missing: xdotool" >&2; exit 1; }
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix
+pid=
+finish() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+WAIT_SECONDS=${ZU_WINE_WAIT:-60}
+source "$(dirname "$0")/panel_user.sh"
+
+# Starts zu-editor.exe on the DLL (Wine reads Z: as the root of this machine's files).
+start_editor() {
+    "$wine" --display "$editor" "Z:$tarvel" "$@" >"$work/out" 2>"$work/err" &
+    pid=$!
+    host=$(window "zu-editor: Z:$tarvel") || { fail "no host window"; exit 1; }
+}
+# Closes the host window as a user does (Alt+F4); zu-editor then closes the editor and ends.
+close_editor() {
+    x key --window "$host" alt+F4
+    wait "$pid" || fail "zu-editor ended with $?"
+    pid=
+    cat "$work/out" "$work/err"
+}
+
+mkdir -p "$out"
+# The Linux panel, for the layout.
+"$linux_editor" "$linux_tarvel" --screenshot "$out/zu-editor-linux.png" --seconds 2 >/dev/null
+
+started=$(date +%s)
+start_editor --screenshot "Z:$out/zu-editor-windows.png"
+for _ in $(seq $((WAIT_SECONDS * 10))); do
+    [ -s "$out/zu-editor-windows.png" ] && break
+    sleep 0.1
+done
+echo "the panel was shown $(($(date +%s) - started)) s after zu-editor.exe was started"
+"$compare" "$out/zu-editor-windows.png" "$out/zu-editor-linux.png" ||
+    fail "the Windows panel does not show the Linux panel's layout"
+
+pick_last_waveform "$host"
+if [ "$quick" = 0 ]; then
+    drag_mix "$host"
+    enter_threshold "$host"
+    open_and_close_help "$host"
+fi
+close_editor
+
+if [ "$quick" = 0 ]; then
+    # Opened again: "Sine", the first item, sends 0.
+    start_editor
+    click "$host" 26 62
+    expect_line '^automate 0 0\.000000 '
+    close_editor
+fi
+[ "$failures" -eq 0 ]
