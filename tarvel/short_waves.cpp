@@ -4,11 +4,10 @@
 
 namespace zu::tarvel {
 
-void ShortWaves::prepare(const Synthesiser& synthesiser, int shape, float cycles, float foldGain,
-                         bool fold, float positiveStart, float negativeStart) {
-    const Key key{shape, std::bit_cast<std::uint32_t>(cycles),
-                  std::bit_cast<std::uint32_t>(foldGain), fold};
-    if (key == made) return;
+void ShortWaves::make(const Key& key, const Synthesiser& synthesiser, float positiveStart,
+                      float negativeStart) {
+    const float cycles = std::bit_cast<float>(key.cycles);
+    const float foldGain = std::bit_cast<float>(key.foldGain);
     for (std::int32_t n = 1; n <= kLongest; ++n) {
         const float increment = cycles / static_cast<float>(n);
         float values[2][kLongest + 1];

@@ -5,6 +5,7 @@
 // another read the ring positions they share exactly as the one before wrote them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "four_floats.h"
@@ -19,7 +20,11 @@ public:
 
     // Works the rows out again unless they were made for the same settings. Audio thread.
     void prepare(const Synthesiser& synthesiser, int shape, float cycles, float foldGain, bool fold,
-                 float positiveStart, float negativeStart);
+                 float positiveStart, float negativeStart) {
+        const Key key{shape, std::bit_cast<std::uint32_t>(cycles),
+                      std::bit_cast<std::uint32_t>(foldGain), fold};
+        if (!(key == made)) make(key, synthesiser, positiveStart, negativeStart);
+    }
 
     // Blends the half-wave of n samples (1 to kLongest) of polarity 1 (positive) or 2 that
     // starts at ring position `start` into the ring: value × dry + shape value × wet. Reads and
@@ -46,6 +51,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key made;
+
+    void make(const Key& key, const Synthesiser& synthesiser, float positiveStart,
+              float negativeStart);
     // By the start's position within its four, the polarity and n.
     Floats4 rows[4][2][kLongest + 1][kGroups] = {};
     Ints4 lanes[4][kLongest + 1][kGroups] = {};

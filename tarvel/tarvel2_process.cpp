@@ -41,6 +41,11 @@ struct BlockSettings {
     const ShortWaves& shortWaves;
 };
 
+// The first `count` (1 to 3) of four samples, zeros after them.
+Floats4 loadFirst(const float* p, VstInt32 count) {
+    return Floats4{p[0], count > 1 ? p[1] : 0.0f, count > 2 ? p[2] : 0.0f, 0.0f};
+}
+
 unsigned firstFrames(VstInt32 frames) {
     return frames == 32 ? ~0u : (1u << frames) - 1u;
 }
@@ -63,8 +68,12 @@ public:
         store4(magnitudes + k, a == a ? a : zeroes);
     }
 
-    // After the frames were noted: keeps the masks of those frames.
+    // After the frames were noted: keeps the masks of those frames, and zeros after their
+    // magnitudes for reads that reach past them.
     void finish(VstInt32 frames, unsigned pos, unsigned neg, unsigned zer) {
+        const VstInt32 end = (frames + 3) / 4 * 4;
+        store4(magnitudes + end, Floats4{});
+        store4(magnitudes + end + 4, Floats4{});
         const unsigned inChunk = firstFrames(frames);
         positive = pos & inChunk;
         negative = neg & inChunk;
@@ -92,8 +101,8 @@ public:
     }
 
 private:
-    // Four past the chunk, for the second read of a run that starts in its last four frames.
-    alignas(16) float magnitudes[kChunk + 4] = {};
+    // Eight past the chunk, for the reads past a run that starts in its last frames.
+    alignas(16) float magnitudes[kChunk + 8];
 };
 
 // One channel's half-wave tracking, held in locals for the length of a block.
@@ -272,13 +281,15 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
             }
         }
         if (k < frames) {
-            float a[4] = {}, b[4] = {};
-            for (VstInt32 j = 0; k + j < frames; ++j) {
-                a[j] = zu::withoutDenormal(in0[i + k + j]);
-                b[j] = zu::withoutDenormal(in1[i + k + j]);
-                // A chunk of one frame reads after its synthesis, as the one frame a half-wave
-                // filling the whole ring may end in requires.
-                const bool readNow = frames > 1;
+            const VstInt32 rest = frames - k;
+            Floats4 a = loadFirst(in0 + i + k, rest);
+            Floats4 b = loadFirst(in1 + i + k, rest);
+            zu::simd::flushDenormals(a);
+            zu::simd::flushDenormals(b);
+            // A chunk of one frame reads after its synthesis, as the one frame a half-wave
+            // filling the whole ring may end in requires.
+            const bool readNow = frames > 1;
+            for (VstInt32 j = 0; j < rest; ++j) {
                 const float y0 = readNow ? ringL[r + k + j] * gain : 0.0f;
                 const float y1 = readNow ? ringR[r + k + j] * gain : 0.0f;
                 ringL[w + k + j] = a[j];
@@ -288,9 +299,9 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
                     put(out1 + i + k + j, y1);
                 }
             }
-            x0.note(load4(a), k, pos0, neg0, zer0);
-            x1.note(load4(b), k, pos1, neg1, zer1);
-            differ |= reinterpret_cast<Ints4>(load4(a)) ^ reinterpret_cast<Ints4>(load4(b));
+            x0.note(a, k, pos0, neg0, zer0);
+            x1.note(b, k, pos1, neg1, zer1);
+            differ |= reinterpret_cast<Ints4>(a) ^ reinterpret_cast<Ints4>(b);
         }
         x0.finish(frames, pos0, neg0, zer0);
         x1.finish(frames, pos1, neg1, zer1);

@@ -5,6 +5,7 @@
 // block sizes and whether the buffers are shared.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -218,16 +219,24 @@ public:
     }
 
     void compare(const Signal& reference, const Signal& output, const Run& r, bool planDiffers) {
+        long first = -1;
+        double largest = 0.0;
         for (std::size_t c = 0; c < reference.size(); ++c)
             for (std::size_t i = 0; i < std::min(reference[c].size(), output[c].size()); ++i)
                 if (!sameBits(reference[c][i], output[c][i])) {
-                    const std::string where = r.name() + ", frame " + std::to_string(i);
-                    if (!planDiffers)
-                        findings.add("in-place output differs from separate buffers'", where);
-                    else
-                        blockDependence.add("output depends on the block sizes", where);
-                    return;
+                    if (first < 0 || static_cast<long>(i) < first) first = static_cast<long>(i);
+                    largest = std::max(
+                        largest, std::fabs(static_cast<double>(reference[c][i]) - output[c][i]));
                 }
+        if (first < 0) return;
+        char difference[32];
+        std::snprintf(difference, sizeof difference, "%.3g", largest);
+        const std::string where =
+            r.name() + ", frame " + std::to_string(first) + ", largest difference " + difference;
+        if (!planDiffers)
+            findings.add("in-place output differs from separate buffers'", where);
+        else
+            blockDependence.add("output depends on the block sizes", where);
     }
 
     CaseContext& context;

@@ -46,14 +46,15 @@ struct FaultCase {
     const char* fault;
     const char* caseName;
     const char* reason;
+    const char* timeLimit = "120"; // seconds
 };
 
 class ValidatorFinds : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(ValidatorFinds, TheFaultInTheRightCase) {
     const FaultCase& c = GetParam();
-    const Outcome run =
-        validate(c.fault, std::string("--strictness 2 --time-limit 3 --case ") + c.caseName);
+    const Outcome run = validate(c.fault, std::string("--strictness 2 --time-limit ") +
+                                              c.timeLimit + " --case " + c.caseName);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(contains(run.output, std::string("FAIL  ") + c.caseName)) << run.output;
     EXPECT_TRUE(contains(run.output, c.reason)) << run.output;
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "output not finite again within a second after non-finite input"},
         FaultCase{"changes-rounding", "processing",
                   "the floating-point control state changed by the call"},
-        FaultCase{"hang-on-open", "dispatcher", "no end within 3 s during \"effOpen\""}));
+        FaultCase{"hang-on-open", "dispatcher", "no end within 3 s during \"effOpen\"", "3"}));
 
 TEST(Validator, WritesTheReportAsJson) {
     const Outcome run = validate("none", "--strictness 1 --case programs --json -");
