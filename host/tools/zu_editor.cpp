@@ -4,7 +4,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "plugin_instance.h"
 #include "plugin_library.h"
 #include "plugin_probe.h"
+#include "process_time.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ int runEditor(const CommandLine& line) {
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     const Clock::time_point start = Clock::now();
-    const std::clock_t cpuStart = std::clock();
+    const double cpuStart = processCpuSeconds();
     long idles = 0;
     for (auto next = start; !stopRequested && window->processEvents(); ++idles) {
         if (limit > 0 && Clock::now() - start >= std::chrono::duration<double>(limit)) break;
@@ -136,7 +136,7 @@ int runEditor(const CommandLine& line) {
         next += period;
         std::this_thread::sleep_until(next);
     }
-    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double cpu = processCpuSeconds() - cpuStart;
     const double wall = millisecondsSince(start) / 1000.0;
     std::fprintf(stderr, "zu-editor: %ld idle calls in %.1f s, %.2f %% of one core\n", idles, wall,
                  wall > 0 ? 100.0 * cpu / wall : 0.0);

@@ -8,6 +8,8 @@ ninja -C build-fuzz zu-fuzz-plugins
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
+# First the inputs of earlier findings (fuzz/regressions/), then new ones.
+build-fuzz/zu-fuzz-plugins fuzz/regressions/* >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 if ! build-fuzz/zu-fuzz-plugins -seed=1 -max_total_time=60 -print_final_stats=1 \
     "$work/corpus" >"$work/log" 2>&1; then
     cat "$work/log"
