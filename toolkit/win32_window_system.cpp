@@ -184,7 +184,13 @@ private:
         }
         auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
-        return window->HandleMessage(message, wParam, lParam);
+        // Nothing may unwind through the system's frames into the host's message loop; the
+        // toolkit's own errors are reported by the form before they get here.
+        try {
+            return window->HandleMessage(message, wParam, lParam);
+        } catch (...) {
+            return 0;
+        }
     }
 
     struct Disabling {
