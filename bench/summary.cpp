@@ -129,19 +129,27 @@ void Summary::Finalize() {
     out.flush();
 }
 
-void Summary::printTable(std::ostream& out) const {
+void Summary::printHeading(std::ostream& out, bool spread) const {
     out << "| | settings | input | call |";
     for (VstInt32 b : blocks)
         out << " block " << b << " |";
-    out << " spread |\n|---|---|---|---|";
+    out << (spread ? " spread |" : "") << "\n|---|---|---|---|";
     for (std::size_t i = 0; i < blocks.size(); ++i)
         out << "---:|";
-    out << "---:|\n";
+    out << (spread ? "---:|" : "") << "\n";
+}
+
+void Summary::printLineStart(std::ostream& out, const Line& line) {
+    out << "| " << line.group << " | " << line.row << " | " << inputName(line.input) << " | "
+        << (line.adding ? "process" : "replacing") << " |";
+}
+
+void Summary::printTable(std::ostream& out) const {
+    printHeading(out, true);
     for (const Line& line : lines) {
         if (std::none_of(blocks.begin(), blocks.end(), [&](VstInt32 b) { return cell(line, b); }))
             continue;
-        out << "| " << line.group << " | " << line.row << " | " << inputName(line.input) << " | "
-            << (line.adding ? "process" : "replacing") << " |";
+        printLineStart(out, line);
         double spread = 0.0;
         for (VstInt32 b : blocks) {
             const Cell* c = cell(line, b);
@@ -162,17 +170,10 @@ void Summary::printWorstBlocks(std::ostream& out) const {
     if (worstBlocks.empty()) return;
     out << "\nWorst block: each input run block after block through a fresh instance three times, "
            "each block's time the least of its three; nanoseconds per frame of the median "
-           "block / of the slowest block after the first, and in brackets slowest / median.\n\n"
-        << "| | settings | input | call |";
-    for (VstInt32 b : blocks)
-        out << " block " << b << " |";
-    out << "\n|---|---|---|---|";
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        out << "---:|";
-    out << "\n";
+           "block / of the slowest block after the first, and in brackets slowest / median.\n\n";
+    printHeading(out, false);
     for (const auto& [line, costs] : worstBlocks) {
-        out << "| " << line.group << " | " << line.row << " | " << inputName(line.input) << " | "
-            << (line.adding ? "process" : "replacing") << " |";
+        printLineStart(out, line);
         for (VstInt32 b : blocks) {
             const auto found = costs.find(b);
             if (found == costs.end()) {

@@ -60,6 +60,9 @@ private:
 
     const Cell* cell(const Line& line, VstInt32 block) const;
     double ratioToGain(const Line& line, VstInt32 block) const;
+    // The table's first two rows, with or without the spread column.
+    void printHeading(std::ostream& out, bool spread) const;
+    static void printLineStart(std::ostream& out, const Line& line);
     void printTable(std::ostream& out) const;
     void printNotes(std::ostream& out, const std::string& group) const;
     void printWorstBlocks(std::ostream& out) const;

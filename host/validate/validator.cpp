@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <sstream>
 
 #include "cases.h"
@@ -52,6 +53,10 @@ PluginResult validatePlugin(const std::string& path, const Options& options,
         const auto start = std::chrono::steady_clock::now();
         const host::ChildOutcome outcome = host::runInChild(
             [&](host::ChildPipe& pipe) {
+                // A fault ends the child by its signal, whatever handler the program has (a
+                // sanitizer's included), so the report names it.
+                for (const int fault : {SIGBUS, SIGSEGV, SIGILL, SIGFPE})
+                    std::signal(fault, SIG_DFL);
                 CaseContext context(pipe, options, path, caseSeed);
                 c.run(context);
                 context.step("done");
