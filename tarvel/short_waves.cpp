@@ -4,8 +4,9 @@
 
 namespace zu::tarvel {
 
-void ShortWaves::make(const Key& key, const Synthesiser& synthesiser, float positiveStart,
-                      float negativeStart) {
+void ShortWaves::make(const Key& key, float positiveStart, float negativeStart) {
+    synthesiserMade = synthesiserFor(key.shape, key.fold);
+    const Synthesiser& synthesiser = synthesiserMade;
     const float cycles = std::bit_cast<float>(key.cycles);
     const float foldGain = std::bit_cast<float>(key.foldGain);
     for (std::int32_t n = 1; n <= kLongest; ++n) {

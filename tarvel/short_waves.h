@@ -18,13 +18,17 @@ public:
     static constexpr std::int32_t kLongest = 7;
     static constexpr std::int32_t kGroups = 3; // of four positions: at most 3 + kLongest + 1
 
-    // Works the rows out again unless they were made for the same settings. Audio thread.
-    void prepare(const Synthesiser& synthesiser, int shape, float cycles, float foldGain, bool fold,
-                 float positiveStart, float negativeStart) {
+    // Works the rows and the synthesiser out again unless they were made for the same
+    // settings. Audio thread.
+    void prepare(int shape, float cycles, float foldGain, bool fold, float positiveStart,
+                 float negativeStart) {
         const Key key{shape, std::bit_cast<std::uint32_t>(cycles),
                       std::bit_cast<std::uint32_t>(foldGain), fold};
-        if (!(key == made)) make(key, synthesiser, positiveStart, negativeStart);
+        if (!(key == made)) make(key, positiveStart, negativeStart);
     }
+
+    // The synthesiser of the settings last prepared.
+    const Synthesiser& synthesiser() const { return synthesiserMade; }
 
     // Blends the half-wave of n samples (1 to kLongest) of polarity 1 (positive) or 2 that
     // starts at ring position `start` into the ring: value × dry + shape value × wet. Reads and
@@ -51,9 +55,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key made;
+    Synthesiser synthesiserMade{};
 
-    void make(const Key& key, const Synthesiser& synthesiser, float positiveStart,
-              float negativeStart);
+    void make(const Key& key, float positiveStart, float negativeStart);
     // By the start's position within its four, the polarity and n.
     Floats4 rows[4][2][kLongest + 1][kGroups] = {};
     Ints4 lanes[4][kLongest + 1][kGroups] = {};

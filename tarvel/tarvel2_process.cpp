@@ -37,14 +37,9 @@ struct BlockSettings {
     VstInt32 ringSize;
     float positiveStart;
     float negativeStart;
-    Synthesiser synthesiser;
+    const Synthesiser& synthesiser;
     const ShortWaves& shortWaves;
 };
-
-// The first `count` (1 to 3) of four samples, zeros after them.
-Floats4 loadFirst(const float* p, VstInt32 count) {
-    return Floats4{p[0], count > 1 ? p[1] : 0.0f, count > 2 ? p[2] : 0.0f, 0.0f};
-}
 
 unsigned firstFrames(VstInt32 frames) {
     return frames == 32 ? ~0u : (1u << frames) - 1u;
@@ -66,6 +61,14 @@ public:
         zer |= laneBits(x == zeroes) << k;
         const Floats4 a = abs4(x);
         store4(magnitudes + k, a == a ? a : zeroes);
+    }
+
+    // Takes the sample of frame k (denormal flushed) into the masks, as note does for four.
+    void noteOne(float x, VstInt32 k, unsigned& pos, unsigned& neg, unsigned& zer) {
+        pos |= static_cast<unsigned>(x > 0.0f) << k;
+        neg |= static_cast<unsigned>(x < 0.0f) << k;
+        zer |= static_cast<unsigned>(x == 0.0f) << k;
+        magnitudes[k] = x == x ? std::fabs(x) : 0.0f;
     }
 
     // After the frames were noted: keeps the masks of those frames, and zeros after their
@@ -211,19 +214,15 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
     const float distortion = fWaveformDistortion;
     const int shape = waveformIndex;
     const bool fold = distortion > 0.0f;
-    const Synthesiser synthesiser = synthesiserFor(shape, fold);
-    const BlockSettings s{mix,
-                          1.0f - mix,
-                          1.0f + distortion,
-                          transposeSteps + 1.0f,
-                          thresholdSamples,
-                          delaySamples + 1,
-                          startPhase(shape, true),
-                          startPhase(shape, false),
-                          synthesiser,
+    const float cycles = transposeSteps + 1.0f;
+    const float foldGain = 1.0f + distortion;
+    const float positiveStart = startPhase(shape, true);
+    const float negativeStart = startPhase(shape, false);
+    shortWaves.prepare(shape, cycles, foldGain, fold, positiveStart, negativeStart);
+    const BlockSettings s{mix,           1.0f - mix,       foldGain,
+                          cycles,        thresholdSamples, delaySamples + 1,
+                          positiveStart, negativeStart,    shortWaves.synthesiser(),
                           shortWaves};
-    shortWaves.prepare(synthesiser, shape, s.cycles, s.foldGain, fold, s.positiveStart,
-                       s.negativeStart);
     const VstInt32 ringSize = s.ringSize;
     const float gain = 2.0f * fOutputVolume;
 
@@ -236,13 +235,13 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
     float* const out0 = outputs[0];
     float* const out1 = outputs[1];
 
-    const auto put = [&](float* out, float y) {
+    const auto put = [](float* out, float y) {
         if constexpr (Adding)
             *out += y;
         else
             *out = y;
     };
-    const auto put4 = [&](float* out, Floats4 y) {
+    const auto put4 = [](float* out, Floats4 y) {
         if constexpr (Adding)
             store4(out, load4(out) + y);
         else
@@ -257,13 +256,17 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
         const VstInt32 w = writePos + 1 == ringSize ? 0 : writePos + 1;
         const VstInt32 r = w + 1 == ringSize ? 0 : w + 1;
         VstInt32 frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
-        frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
+        if (frames > 1)
+            frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
         unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
-        Ints4 differ{}; // the bits in which the channels' samples differ
+        bool alike = true; // the channels' samples are the same bits
         // Frame by frame: the inputs are read before the outputs are written (they may be the
         // same buffers), and each ring position is read before the next frame stores there.
+        // A chunk of one frame reads after its synthesis, as the one frame a half-wave filling
+        // the whole ring may end in requires.
         VstInt32 k = 0;
-        if (frames > 1) {
+        if (frames >= 4) {
+            Ints4 differ{}; // the bits in which the channels' samples differ
             for (; k + 4 <= frames; k += 4) {
                 Floats4 a = load4(in0 + i + k);
                 Floats4 b = load4(in1 + i + k);
@@ -279,33 +282,28 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
                 x1.note(b, k, pos1, neg1, zer1);
                 differ |= reinterpret_cast<Ints4>(a) ^ reinterpret_cast<Ints4>(b);
             }
+            alike = laneBits(differ != Ints4{}) == 0;
         }
-        if (k < frames) {
-            const VstInt32 rest = frames - k;
-            Floats4 a = loadFirst(in0 + i + k, rest);
-            Floats4 b = loadFirst(in1 + i + k, rest);
-            zu::simd::flushDenormals(a);
-            zu::simd::flushDenormals(b);
-            // A chunk of one frame reads after its synthesis, as the one frame a half-wave
-            // filling the whole ring may end in requires.
-            const bool readNow = frames > 1;
-            for (VstInt32 j = 0; j < rest; ++j) {
-                const float y0 = readNow ? ringL[r + k + j] * gain : 0.0f;
-                const float y1 = readNow ? ringR[r + k + j] * gain : 0.0f;
-                ringL[w + k + j] = a[j];
-                ringR[w + k + j] = b[j];
-                if (readNow) {
-                    put(out0 + i + k + j, y0);
-                    put(out1 + i + k + j, y1);
-                }
+        // Then one frame at a time: the chunks of fewer than four frames (so that short calls
+        // pay for no four-frame groups) and the last frames of longer ones.
+        for (; k < frames; ++k) {
+            const float a = zu::withoutDenormal(in0[i + k]);
+            const float b = zu::withoutDenormal(in1[i + k]);
+            if (frames > 1) {
+                const float y0 = ringL[r + k] * gain;
+                const float y1 = ringR[r + k] * gain;
+                put(out0 + i + k, y0);
+                put(out1 + i + k, y1);
             }
-            x0.note(a, k, pos0, neg0, zer0);
-            x1.note(b, k, pos1, neg1, zer1);
-            differ |= reinterpret_cast<Ints4>(a) ^ reinterpret_cast<Ints4>(b);
+            ringL[w + k] = a;
+            ringR[w + k] = b;
+            x0.noteOne(a, k, pos0, neg0, zer0);
+            x1.noteOne(b, k, pos1, neg1, zer1);
+            alike = alike && std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
         }
         x0.finish(frames, pos0, neg0, zer0);
         x1.finish(frames, pos1, neg1, zer1);
-        if (left == right && laneBits(differ != Ints4{}) == 0) {
+        if (alike && left == right) {
             // Both channels alike: one pass over the crossings serves both rings.
             left.follow<true>(x0, frames, w, s, ringR);
             right.segmentStart = left.segmentStart;
