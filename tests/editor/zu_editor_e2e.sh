@@ -15,11 +15,12 @@ finish() {
 }
 trap finish EXIT
 source "$(dirname "$0")/panel_user.sh"
+mkdir -p "$(dirname "$screenshot")"
 
 # ZuTarvel2: the panel fills the host window at its top-left corner.
 "$editor" "$tarvel" --screenshot "$screenshot" >"$work/out" 2>"$work/err" &
 pid=$!
-host=$(window "zu-editor: $tarvel")
+host=$(window "zu-editor: $tarvel") || { cat "$work/err" >&2; fail "no zu-editor window"; exit 1; }
 for _ in $(seq 50); do [ -s "$screenshot" ] && break; sleep 0.1; done
 [ -s "$screenshot" ] || fail "no screenshot"
 # The PNG header's width and height.
