@@ -1,0 +1,20 @@
+// The lo-fi effect's VST 2 edition: its ID and its texts.
+#pragma once
+
+#include "lofi.h"
+#include "plugin.h"
+
+template <> struct zu::vst2::Edition<LoFi> {
+    static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuLF");
+    static const ParameterText kTexts[LoFi::kNumParams];
+
+    static void name(VstInt32 index, char* text) {
+        textOf(kTexts, &ParameterText::name, index, text);
+    }
+    static void label(VstInt32 index, char* text) {
+        textOf(kTexts, &ParameterText::label, index, text);
+    }
+    static void display(const LoFi& core, VstInt32 index, char* text);
+};
+
+using LoFiPlugin = zu::vst2::Plugin<LoFi>;

@@ -1,0 +1,20 @@
+// The overdrive's VST 2 edition: its ID and its texts.
+#pragma once
+
+#include "overdrive.h"
+#include "plugin.h"
+
+template <> struct zu::vst2::Edition<Overdrive> {
+    static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuOv");
+    static const ParameterText kTexts[Overdrive::kNumParams];
+
+    static void name(VstInt32 index, char* text) {
+        textOf(kTexts, &ParameterText::name, index, text);
+    }
+    static void label(VstInt32 index, char* text) {
+        textOf(kTexts, &ParameterText::label, index, text);
+    }
+    static void display(const Overdrive& core, VstInt32 index, char* text);
+};
+
+using OverdrivePlugin = zu::vst2::Plugin<Overdrive>;

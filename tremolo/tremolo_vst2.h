@@ -1,0 +1,20 @@
+// The tremolo's VST 2 edition: its ID and its texts.
+#pragma once
+
+#include "plugin.h"
+#include "tremolo.h"
+
+template <> struct zu::vst2::Edition<Tremolo> {
+    static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuTr");
+    static const ParameterText kTexts[Tremolo::kNumParams];
+
+    static void name(VstInt32 index, char* text) {
+        textOf(kTexts, &ParameterText::name, index, text);
+    }
+    static void label(VstInt32 index, char* text) {
+        textOf(kTexts, &ParameterText::label, index, text);
+    }
+    static void display(const Tremolo& core, VstInt32 index, char* text);
+};
+
+using TremoloPlugin = zu::vst2::Plugin<Tremolo>;
