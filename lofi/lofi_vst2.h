@@ -4,16 +4,10 @@
 #include "lofi.h"
 #include "plugin.h"
 
-template <> struct zu::vst2::Edition<LoFi> {
+template <> struct zu::vst2::Edition<LoFi> : zu::vst2::TextTable<zu::vst2::Edition<LoFi>> {
     static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuLF");
     static const ParameterText kTexts[LoFi::kNumParams];
 
-    static void name(VstInt32 index, char* text) {
-        textOf(kTexts, &ParameterText::name, index, text);
-    }
-    static void label(VstInt32 index, char* text) {
-        textOf(kTexts, &ParameterText::label, index, text);
-    }
     static void display(const LoFi& core, VstInt32 index, char* text);
 };
 

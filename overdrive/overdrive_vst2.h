@@ -4,16 +4,11 @@
 #include "overdrive.h"
 #include "plugin.h"
 
-template <> struct zu::vst2::Edition<Overdrive> {
+template <>
+struct zu::vst2::Edition<Overdrive> : zu::vst2::TextTable<zu::vst2::Edition<Overdrive>> {
     static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuOv");
     static const ParameterText kTexts[Overdrive::kNumParams];
 
-    static void name(VstInt32 index, char* text) {
-        textOf(kTexts, &ParameterText::name, index, text);
-    }
-    static void label(VstInt32 index, char* text) {
-        textOf(kTexts, &ParameterText::label, index, text);
-    }
     static void display(const Overdrive& core, VstInt32 index, char* text);
 };
 

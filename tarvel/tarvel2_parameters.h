@@ -50,7 +50,7 @@ inline constexpr const char* kWaveformNames[kNumWaveforms] = {
     "Sine", "Triangle", "Square", "Saw Up", "Saw Down", "Exp. Up", "Exp. Down"};
 
 struct Parameters {
-    enum : std::int32_t {
+    enum Index : std::int32_t {
         kWaveform,
         kWaveformDistortion,
         kTranspose,

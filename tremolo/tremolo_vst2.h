@@ -4,16 +4,10 @@
 #include "plugin.h"
 #include "tremolo.h"
 
-template <> struct zu::vst2::Edition<Tremolo> {
+template <> struct zu::vst2::Edition<Tremolo> : zu::vst2::TextTable<zu::vst2::Edition<Tremolo>> {
     static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuTr");
     static const ParameterText kTexts[Tremolo::kNumParams];
 
-    static void name(VstInt32 index, char* text) {
-        textOf(kTexts, &ParameterText::name, index, text);
-    }
-    static void label(VstInt32 index, char* text) {
-        textOf(kTexts, &ParameterText::label, index, text);
-    }
     static void display(const Tremolo& core, VstInt32 index, char* text);
 };
 

@@ -6,11 +6,12 @@
 // effect:
 // - `static constexpr VstInt32 kUniqueID`;
 // - `static void name(VstInt32 index, char* text)`, `label(...)`: the parameter texts exactly as
-//   the host gets them, padding included (`textOf` picks them from a table);
+//   the host gets them, padding included (`TextTable` takes them from a table);
 // - `static void display(const Core& core, VstInt32 index, char* text)`: the value's text.
 #pragma once
 
 #include <cstring>
+#include <iterator>
 
 #include "aeffeditor.h"
 #include "audioeffect.h"
@@ -25,12 +26,18 @@ struct ParameterText {
     const char* label;
 };
 
-// Copies the name or label of parameter `index` from `texts`; nothing for other indices.
-template <std::size_t N>
-void textOf(const ParameterText (&texts)[N], const char* ParameterText::*which, VstInt32 index,
-            char* text) {
-    if (index >= 0 && static_cast<std::size_t>(index) < N) std::strcpy(text, texts[index].*which);
-}
+// The names and labels of an edition whose `static const ParameterText kTexts[]` lists them by
+// index; nothing is written for other indices.
+template <class Texts> struct TextTable {
+    static void name(VstInt32 index, char* text) { copy(&ParameterText::name, index, text); }
+    static void label(VstInt32 index, char* text) { copy(&ParameterText::label, index, text); }
+
+private:
+    static void copy(const char* ParameterText::*which, VstInt32 index, char* text) {
+        if (index >= 0 && static_cast<std::size_t>(index) < std::size(Texts::kTexts))
+            std::strcpy(text, Texts::kTexts[index].*which);
+    }
+};
 
 template <class Core> class Plugin : public AudioEffect {
 public:
