@@ -270,6 +270,7 @@ TEST_F(LongRender, MemoryDoesNotGrowWithTheFile) {
 TEST_F(Render, KeepsTheInputFormatAndDithersOnlyWhenReducingFromFloat) {
     writeSound(path("in24.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 4800, sine);
     writeSound(path("in.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, 2205, sine);
+    writeSound(path("infloat.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, 4410, sine);
     const struct {
         std::string input, output, args;
         int format;
@@ -286,6 +287,8 @@ TEST_F(Render, KeepsTheInputFormatAndDithersOnlyWhenReducingFromFloat) {
         {"in24.wav", "out.flac", "-D", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
         {"in.wav", "out.aif", "-D", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, true},
         {"in.aiff", "out.wav", "-D", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"infloat.wav", "out.wav", "-b 16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+        {"infloat.wav", "out.wav", "-b 32", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
     };
     for (const auto& c : cases) {
         const ToolRun r =
