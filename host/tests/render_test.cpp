@@ -369,6 +369,50 @@ TEST_F(Render, PicksChannelsMonoBecomesStereoAndATruncatedFileWarns) {
     EXPECT_LT(out.info.frames, 2210);
 }
 
+TEST_F(Render, AnUnreadableInputIsSaidInPlainWordsAndACutStreamRendersAsFarAsItDecodes) {
+    writeSound(path("in.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 44100, sine);
+    const std::string flac = fileBytes(path("in.flac"));
+    const auto cut = [&](const std::string& name, std::size_t bytes) {
+        std::FILE* f = std::fopen(path(name).c_str(), "wb");
+        std::fwrite(flac.data(), 1, bytes, f);
+        std::fclose(f);
+    };
+    cut("half.flac", flac.size() / 2);
+    cut("header.flac", 60);
+    cut("nosound.flac", 100);
+    fs::create_directory(path("folder.wav"));
+    std::FILE* text = std::fopen(path("text.wav").c_str(), "w");
+    std::fputs("not a sound\n", text);
+    std::fclose(text);
+    const struct {
+        std::string input, message;
+    } unreadable[] = {
+        {"missing.wav", "no such file"},
+        {"folder.wav", "it is a folder, not a sound file"},
+        {"text.wav", "not a sound file of a format this tool reads"},
+        {"header.flac", "its header cannot be read (damaged or cut short?)"},
+        {"nosound.flac", "its sound cannot be decoded (damaged?)"},
+    };
+    for (const auto& c : unreadable) {
+        const ToolRun r = render("ZuTremolo", path(c.input), path("out.wav"), "-q");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.output,
+                  "zu-render: cannot read sound file '" + path(c.input) + "': " + c.message + "\n");
+    }
+    const ToolRun r = render("ZuTremolo", path("half.flac"), path("out.wav"), identity + " -D -q");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto out = readSound(path("out.wav"));
+    EXPECT_EQ(r.output, "zu-render: warning: '" + path("half.flac") + "' cannot be decoded after " +
+                            std::to_string(out.info.frames) +
+                            " of 44100 frames (damaged or cut short?); rendered the sound before "
+                            "that\n");
+    EXPECT_GT(out.info.frames, 10000);
+    EXPECT_LT(out.info.frames, 30000);
+    const auto in = readSound(path("in.flac"));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(out.info.frames) * 2; ++i)
+        ASSERT_EQ(out.samples[i], in.samples[i]) << i;
+}
+
 TEST_F(Render, TailAndLatencyLineUpADelayingPlugin) {
     // ZuTarvel2 with its mix all dry is its 1102-frame delay line.
     ToolRun r = render("ZuTarvel2", path("in.wav"), path("late.wav"), "--param 4=0 -D -q");

@@ -341,7 +341,8 @@ int render(const Options& o) {
                 pipe.write(std::to_string(result.framesRead) + " " +
                            std::to_string(result.framesWritten) + " " +
                            std::to_string(result.clippedSamples) + " " +
-                           std::to_string(result.nonFiniteSamples));
+                           std::to_string(result.nonFiniteSamples) + " " +
+                           std::to_string(reader.undecodable()));
                 return 0;
             } catch (const HostError& e) {
                 pipe.write(e.what());
@@ -356,13 +357,20 @@ int render(const Options& o) {
     if (outcome.end == zu::host::ChildOutcome::End::exited && outcome.exitCode == 1)
         throw HostError(outcome.output);
     zu::host::FileRenderResult result;
+    bool undecodable = false;
     std::istringstream counts(outcome.output);
     if (!outcome.succeeded() || !(counts >> result.framesRead >> result.framesWritten >>
-                                  result.clippedSamples >> result.nonFiniteSamples))
+                                  result.clippedSamples >> result.nonFiniteSamples >> undecodable))
         throw HostError("the render ended without its result: " + outcome.describe());
     pending.commit();
 
-    if (result.framesRead < static_cast<std::uint64_t>(in.frames) && !reader.truncated())
+    if (undecodable)
+        std::fprintf(stderr,
+                     "zu-render: warning: '%s' cannot be decoded after %llu of %lld frames "
+                     "(damaged or cut short?); rendered the sound before that\n",
+                     o.input.c_str(), static_cast<unsigned long long>(result.framesRead),
+                     static_cast<long long>(in.frames));
+    else if (result.framesRead < static_cast<std::uint64_t>(in.frames) && !reader.truncated())
         std::fprintf(stderr, "zu-render: warning: '%s' ended after %llu of %lld frames\n",
                      o.input.c_str(), static_cast<unsigned long long>(result.framesRead),
                      static_cast<long long>(in.frames));
