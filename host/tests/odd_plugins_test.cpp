@@ -134,4 +134,36 @@ TEST_F(OddPlugin, ChannelsAreMappedSensiblyAndTheToolSaysHow) {
     }
 }
 
+TEST_F(OddPlugin, JsonCarriesUtf8AsItIsAndReadsOtherTextsAsWindows1252) {
+    const std::string utf8Folder = path("pl\xC3\xBCgins"), latin1Folder = path("pl\xFCgins");
+    const struct {
+        std::string folder, programName, path, program; // the bytes given; as JSON shows them
+    } cases[] = {
+        {utf8Folder, "\\302\\260C", utf8Folder,
+         "\xC2\xB0"
+         "C"},
+        {utf8Folder, "\\260C", utf8Folder,
+         "\xC2\xB0"
+         "C"},
+        {latin1Folder, "\\200 5", utf8Folder, "\xE2\x82\xAC 5"},
+        {utf8Folder, "a\\201b\\tc", utf8Folder,
+         "a\xEF\xBF\xBD"
+         "b\\u0009c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programName);
+        fs::create_directories(c.folder);
+        const std::string plugin = c.folder + "/Shaped.so";
+        fs::copy_file(ZU_SHAPED_PLUGIN, plugin, fs::copy_options::overwrite_existing);
+        const ToolRun r = run("ZU_PROGRAM_NAME=\"$(printf '" + c.programName + "')\" " +
+                              ZU_INSPECT + " --json '" + plugin + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("\"path\": \"" + c.path + "/Shaped.so\""), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("\"programs\": [\"" + c.program + "\"]"), std::string::npos)
+            << r.output;
+        fs::remove_all(c.folder);
+    }
+}
+
 } // namespace

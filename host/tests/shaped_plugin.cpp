@@ -1,7 +1,8 @@
 // A plug-in whose channel counts and fault the environment chooses, so that the tools' tests can
 // show what they make of each: ZU_INPUTS and ZU_OUTPUTS (default 2 each), ZU_FAULT none,
 // crash-at-block-200 (a segmentation fault in the 200th processing call) or non-finite (NaN
-// and infinity in every frame whose number is a multiple of 1000).
+// and infinity in every frame whose number is a multiple of 1000); ZU_PROGRAM_NAME (default
+// "Only") the bytes of its one program's name.
 // Output o is input (o mod inputs) times (o + 1) / 2; with no inputs, 0.25 throughout.
 #include <cmath>
 #include <csignal>
@@ -35,9 +36,12 @@ VstIntPtr dispatch(AEffect* e, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, 
     case effClose:
         delete &of(e);
         return 1;
-    case effGetProgramName:
-        std::strcpy(static_cast<char*>(ptr), "Only");
+    case effGetProgramName: {
+        const char* name = std::getenv("ZU_PROGRAM_NAME");
+        std::strncpy(static_cast<char*>(ptr), name != nullptr ? name : "Only", 24);
+        static_cast<char*>(ptr)[23] = '\0';
         return 0;
+    }
     default:
         return 0;
     }
