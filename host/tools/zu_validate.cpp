@@ -7,6 +7,7 @@
 
 #include "cases.h"
 #include "command_line.h"
+#include "realtime_monitor.h"
 #include "report.h"
 #include "validator.h"
 
@@ -19,7 +20,8 @@ const zu::host::ToolInfo kTool{
     "zu-validate",
     "usage: zu-validate [OPTIONS] PLUGIN...\n"
     "Runs the validation cases on each VST2 plug-in file (loading, dispatcher, parameters,\n"
-    "programs, processing, threads, editor), each case in a child process of its own, so that a "
+    "programs, processing, realtime, threads, editor), each case in a child process of its own, so "
+    "that a "
     "crash\n"
     "fails that case and names the step it was on. Ends with \"N passed, M failed\"; exits 1\n"
     "when any case failed.\n"
@@ -94,5 +96,6 @@ int validate(const zu::host::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zu::validate::realtime::bindSymbolsAtLoad(argv);
     return zu::host::runTool(kTool, argc, argv, validate);
 }

@@ -22,6 +22,7 @@ void dispatcherCase(CaseContext& context);
 void parametersCase(CaseContext& context);
 void programsCase(CaseContext& context);
 void processingCase(CaseContext& context);
+void realtimeCase(CaseContext& context);
 void threadsCase(CaseContext& context);
 void editorCase(CaseContext& context);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "block_plans.h"
 #include "cases.h"
 #include "findings.h"
 #include "float_control.h"
@@ -20,13 +21,9 @@ namespace zu::validate {
 
 namespace {
 
-constexpr int kMaxBlock = 4096;
 constexpr int kBurstStart = 1024;
 constexpr int kBurstFrames = 256;
 constexpr int kRecoveryFrames = 44100;
-constexpr int kSmallBlockEnd = 64;
-constexpr int kSmallBlockCalls = 2048;
-constexpr int kShortRunFrames = 8192;
 
 enum class Input { noise, silence, fullScale, eight, denormals, nanBurst, infBurst };
 constexpr Input kInputs[] = {Input::noise,     Input::silence,  Input::fullScale, Input::eight,
@@ -94,35 +91,6 @@ Signal makeSignal(Input input, int channels, int frames, std::uint32_t seed) {
     return signal;
 }
 
-// A block plan: fixed sizes, or 0 for calls of no frames between blocks of 64, or -1 for a
-// seeded random sequence.
-std::vector<int> blockSizes(int plan, int frames, std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<int> sizes;
-    std::uniform_int_distribution<int> small(0, 600);
-    std::uniform_int_distribution<int> any(0, kMaxBlock);
-    std::uniform_int_distribution<int> pick(0, 9);
-    for (int done = 0; done < frames;) {
-        int size = plan;
-        if (plan == 0) {
-            sizes.push_back(0);
-            size = 64;
-        } else if (plan < 0) {
-            size = pick(random) == 0 ? any(random) : small(random);
-        }
-        size = std::min(size, frames - done);
-        sizes.push_back(size);
-        done += size;
-    }
-    return sizes;
-}
-
-std::string planName(int plan) {
-    if (plan == 0) return "blocks of 0 and 64";
-    if (plan < 0) return "random blocks";
-    return "blocks of " + std::to_string(plan);
-}
-
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
@@ -141,14 +109,6 @@ struct Run {
     }
 };
 
-// The smallest blocks take the signal's start only: they cost a call per frame or two. So do
-// the calls of no frames between blocks of 64 on the long signals around a burst.
-int framesFor(const Run& r, int whole) {
-    if (r.plan > 0 && r.plan < kSmallBlockEnd) return std::min(whole, r.plan * kSmallBlockCalls);
-    if (r.plan == 0 || r.plan == kSmallBlockEnd) return std::min(whole, kShortRunFrames);
-    return whole;
-}
-
 class Grid {
 public:
     Grid(CaseContext& context, PluginUnderTest& plugin) : context(context), plugin(plugin) {}
@@ -159,7 +119,7 @@ public:
         auto instance = plugin.started(r.rate, kMaxBlock);
         const AEffect& record = instance->record();
         const int whole = static_cast<int>(signal.empty() ? 0 : signal[0].size());
-        const int frames = framesFor(r, whole);
+        const int frames = framesFor(r.plan, whole);
         const int channels = std::max(record.numInputs, record.numOutputs);
         Channels in(r.inPlace ? channels : record.numInputs, kMaxBlock);
         Channels out(record.numOutputs, kMaxBlock);
@@ -252,15 +212,10 @@ public:
 void processingCase(CaseContext& context) {
     PluginUnderTest plugin(context);
     const int s = context.options.strictness;
-    std::vector<float> rates = {44100.0f};
-    if (s >= 7)
-        rates = {22050.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f};
-    else if (s >= 4)
-        rates = {44100.0f, 48000.0f, 96000.0f, 192000.0f};
+    std::vector<float> rates = usualRates(s);
     if (s >= 2)
         for (const float hostile : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN()})
             rates.push_back(hostile);
-    const int plans[] = {kMaxBlock, 1, 2, 7, 64, 511, 0, -1};
     const int finiteFrames = 512 * s + kMaxBlock;
     const int burstFrames = kBurstStart + kBurstFrames + kRecoveryFrames + kMaxBlock;
 
@@ -279,7 +234,7 @@ void processingCase(CaseContext& context) {
             for (const bool adding : {false, true}) {
                 if (adding ? !hasAdding : !hasReplacing) continue;
                 Signal reference;
-                for (const int plan : plans) {
+                for (const int plan : kBlockPlans) {
                     const Signal separate = grid.run({rate, input, adding, false, plan}, signal);
                     if (reference.empty())
                         reference = separate;

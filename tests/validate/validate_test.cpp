@@ -38,7 +38,7 @@ bool contains(const std::string& text, const std::string& part) {
 TEST(Validator, PassesASoundPluginAndEndsWithTheCount) {
     const Outcome run = validate("none", "--strictness 2");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(contains(run.output, "\n7 passed, 0 failed\n")) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n8 passed, 0 failed\n")) << run.output;
     EXPECT_TRUE(contains(run.output, "blocks ")) << run.output;
 }
 
@@ -76,7 +76,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "output not finite again within a second after non-finite input"},
         FaultCase{"changes-rounding", "processing",
                   "the floating-point control state changed by the call"},
-        FaultCase{"hang-on-open", "dispatcher", "no end within 3 s during \"effOpen\"", "3"}));
+        FaultCase{"hang-on-open", "dispatcher", "no end within 3 s during \"effOpen\"", "3"},
+        FaultCase{"allocates", "realtime", "operator new[](unsigned long) in processReplacing ("},
+        FaultCase{"allocates-in-setParameter", "realtime", "malloc in setParameter ("},
+        FaultCase{"locks", "realtime", "pthread_mutex_lock in processReplacing"},
+        FaultCase{"sleeps", "realtime", "system call clock_nanosleep in processReplacing"},
+        FaultCase{"writes-file", "realtime", "system call openat in processReplacing"}));
+
+TEST(Validator, NamesARealtimeFaultsCallBlockAndCaller) {
+    const Outcome run = validate("allocates", "--strictness 1 --case realtime");
+    EXPECT_TRUE(contains(run.output, "times, first processReplacing, 44100 Hz, blocks of 4096, "
+                                     "block 0 of 4096 frames, the first after effMainsChanged 1, "
+                                     "at (anonymous namespace)::misbehave("))
+        << run.output;
+}
+
+TEST(Validator, LooksForRealtimeFaultsOnlyInTheAudioCalls) {
+    // Allocates, locks and writes a file in effOpen and effMainsChanged.
+    const Outcome run =
+        validate("misbehaves-outside-audio-calls", "--strictness 2 --case realtime");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n1 passed, 0 failed\n")) << run.output;
+}
 
 TEST(Validator, WritesTheReportAsJson) {
     const Outcome run = validate("none", "--strictness 1 --case programs --json -");
