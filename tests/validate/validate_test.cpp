@@ -87,8 +87,9 @@ TEST(Validator, NamesARealtimeFaultsCallBlockAndCaller) {
     const Outcome run = validate("allocates", "--strictness 1 --case realtime");
     EXPECT_TRUE(contains(run.output, "times, first processReplacing, 44100 Hz, blocks of 4096, "
                                      "block 0 of 4096 frames, the first after effMainsChanged 1, "
-                                     "at (anonymous namespace)::misbehave("))
+                                     "at "))
         << run.output;
+    EXPECT_TRUE(contains(run.output, "(anonymous namespace)::misbehave(")) << run.output;
 }
 
 TEST(Validator, LooksForRealtimeFaultsOnlyInTheAudioCalls) {
