@@ -53,4 +53,12 @@ std::vector<float> usualRates(int strictness) {
     return {44100.0f};
 }
 
+std::vector<float> lv2Rates(int strictness) {
+    if (strictness >= 7)
+        return {8000.0f,  22050.0f,  44100.0f,  48000.0f, 88200.0f,
+                96000.0f, 176400.0f, 192000.0f, 384000.0f};
+    if (strictness >= 4) return {8000.0f, 44100.0f, 96000.0f, 384000.0f};
+    return {44100.0f};
+}
+
 } // namespace zu::validate

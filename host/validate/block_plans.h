@@ -28,4 +28,10 @@ int framesFor(int plan, int whole);
 // 22050 to 192000 Hz at 7 to 10.
 std::vector<float> usualRates(int strictness);
 
+// LV2's wider grid: blocks of up to 8192 frames, rates from 8000 to 384000 Hz (44100 Hz only at
+// 1 to 3, four at 4 to 6, nine at 7 to 10).
+constexpr int kLv2MaxBlock = 8192;
+constexpr int kLv2BlockPlans[] = {kLv2MaxBlock, 1, 2, 7, 64, 511, 0, -1};
+std::vector<float> lv2Rates(int strictness);
+
 } // namespace zu::validate

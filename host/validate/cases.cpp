@@ -11,4 +11,13 @@ const std::vector<ValidationCase>& validationCases() {
     return cases;
 }
 
+const std::vector<ValidationCase>& lv2ValidationCases() {
+    static const std::vector<ValidationCase> cases = {
+        {"loading", lv2LoadingCase},       {"ports", lv2PortsCase},
+        {"processing", lv2ProcessingCase}, {"realtime", lv2RealtimeCase},
+        {"presets", lv2PresetsCase},       {"ui", lv2UiCase},
+    };
+    return cases;
+}
+
 } // namespace zu::validate
