@@ -3,6 +3,7 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/port-props/port-props.h>
+#include <lv2/resize-port/resize-port.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace zu::validate {
 
 namespace {
 
-constexpr std::size_t kAtomBytes = 8192;
+constexpr std::uint32_t kAtomBytes = 8192;
 
 std::string text(const LilvNode* node) {
     if (node == nullptr) return "";
@@ -119,6 +120,13 @@ Lv2Plugin::Lv2Plugin(CaseContext& context) : context(context), world(lilv_world_
             }
             lilv_scale_points_free(points);
         }
+        if (p.type == Lv2Port::Type::atom) {
+            const float minimumSize =
+                number(lilv_port_get(plugin, port, node(LV2_RESIZE_PORT__minimumSize)));
+            p.atomBytes = std::isnan(minimumSize) || minimumSize < kAtomBytes
+                              ? kAtomBytes
+                              : static_cast<std::uint32_t>(minimumSize + 7) / 8 * 8;
+        }
         if (p.type == Lv2Port::Type::audio) ++(p.input ? audioInputs : audioOutputs);
         ports.push_back(std::move(p));
     }
@@ -162,7 +170,7 @@ Lv2Instance::Lv2Instance(Lv2Plugin& plugin, double rate, int maxBlock)
     int cvPorts = 0;
     for (const Lv2Port& p : plugin.ports) {
         if (p.type == Lv2Port::Type::control) controls[p.index] = p.startValue();
-        if (p.type == Lv2Port::Type::atom) atoms[p.index].assign(kAtomBytes / 8, 0);
+        if (p.type == Lv2Port::Type::atom) atoms[p.index].assign(p.atomBytes / 8, 0);
         if (p.type == Lv2Port::Type::cv) ++cvPorts;
     }
     cv = Channels(cvPorts, maxBlock);
@@ -218,7 +226,7 @@ void Lv2Instance::prepare() {
             atom->body.unit = 0;
             atom->body.pad = 0;
         } else {
-            atom->atom.size = kAtomBytes - sizeof(LV2_Atom);
+            atom->atom.size = p.atomBytes - static_cast<std::uint32_t>(sizeof(LV2_Atom));
             atom->atom.type = chunk;
         }
     }

@@ -30,6 +30,7 @@ struct Lv2Port {
     float maximum = NAN;
     float defaultValue = NAN;
     std::vector<float> scalePoints;
+    std::uint32_t atomBytes = 0; // an atom port's buffer size (rsz:minimumSize, at least 8192)
 
     // The value a host starts a control input at: the default, else the minimum, else 0.
     float startValue() const;

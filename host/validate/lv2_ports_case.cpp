@@ -19,25 +19,18 @@ bool validSymbol(const std::string& symbol) {
     return true;
 }
 
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-void checkRange(CaseContext& context, const Lv2Port& p) {
-    const std::string name = "port " + p.symbol;
+void checkRange(CaseContext& context, const Lv2Port& p, const std::string& name) {
     const bool ranged = !std::isnan(p.minimum) && !std::isnan(p.maximum);
     if (ranged && p.minimum > p.maximum)
-        context.fail(name + ": minimum " + number(p.minimum) + " above maximum " +
-                     number(p.maximum));
+        context.fail(name + ": minimum " + valueText(p.minimum) + " above maximum " +
+                     valueText(p.maximum));
     if (!ranged) return;
-    const std::string range = number(p.minimum) + " .. " + number(p.maximum);
+    const std::string range = valueText(p.minimum) + " .. " + valueText(p.maximum);
     if (!std::isnan(p.defaultValue) && (p.defaultValue < p.minimum || p.defaultValue > p.maximum))
-        context.fail(name + ": default " + number(p.defaultValue) + " outside " + range);
+        context.fail(name + ": default " + valueText(p.defaultValue) + " outside " + range);
     for (const float point : p.scalePoints)
         if (point < p.minimum || point > p.maximum)
-            context.fail(name + ": scale point " + number(point) + " outside " + range);
+            context.fail(name + ": scale point " + valueText(point) + " outside " + range);
 }
 
 } // namespace
@@ -55,7 +48,7 @@ void lv2PortsCase(CaseContext& context) {
         if (p.type == Lv2Port::Type::unknown && !p.optional)
             context.fail(name + ": a type the validator cannot connect (audio, control, CV, "
                                 "atom), and not optional");
-        if (p.type == Lv2Port::Type::control) checkRange(context, p);
+        if (p.type == Lv2Port::Type::control) checkRange(context, p, name);
         if (p.reportsLatency) {
             ++latencyPorts;
             if (p.type != Lv2Port::Type::control || !p.output)
@@ -81,7 +74,8 @@ void lv2PortsCase(CaseContext& context) {
         for (const Lv2Port& p : plugin.ports)
             if (p.reportsLatency && p.type == Lv2Port::Type::control &&
                 instance.controls[p.index] < 0.0f)
-                context.fail("latency " + number(instance.controls[p.index]) + " after " + after);
+                context.fail("latency " + valueText(instance.controls[p.index]) + " after " +
+                             after);
     }
 }
 

@@ -54,7 +54,7 @@ void setPortValue(const char* symbol, void* data, const void* value, std::uint32
         }
         if (!std::isfinite(v) || (!std::isnan(p.minimum) && v < p.minimum) ||
             (!std::isnan(p.maximum) && v > p.maximum))
-            a.context.fail("preset " + a.preset + " sets " + symbol + " to " + std::to_string(v) +
+            a.context.fail("preset " + a.preset + " sets " + symbol + " to " + valueText(v) +
                            ", outside its range");
         a.instance.controls[p.index] = v;
         return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "block_plans.h"
 #include "cases.h"
@@ -71,45 +72,52 @@ bool runNoise(Lv2Instance& instance, Channels& in, Channels& out, int blocks,
     return sound;
 }
 
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
+struct ControlValue {
+    float value;
+    const char* what;
+};
 
+// Each control input at its ends and between them, then (in a second pass, as the likelier to
+// end the process) beyond them, each value followed by the start value again. An instance that
+// failed is replaced.
 void controlValues(CaseContext& context, Lv2Plugin& plugin) {
-    Lv2Instance instance(plugin, 44100.0, kBlock);
     Channels in(plugin.audioInputs, kBlock);
     Channels out(plugin.audioOutputs, kBlock);
-    instance.activate();
+    std::unique_ptr<Lv2Instance> instance;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (const Lv2Port& p : plugin.ports) {
-        if (p.type != Lv2Port::Type::control || !p.input) continue;
-        const float low = std::isnan(p.minimum) ? -1.0f : p.minimum;
-        const float high = std::isnan(p.maximum) ? 1.0f : p.maximum;
-        const float span = high - low;
-        const struct {
-            float value;
-            const char* what;
-        } values[] = {{low, "its minimum"},
-                      {high, "its maximum"},
-                      {low + span * unit(context.random), "between its ends"},
-                      {low - span, "below its minimum"},
-                      {high + span, "above its maximum"}};
-        for (const auto& v : values) {
-            context.step("control " + p.symbol + " at " + number(v.value) + " (" + v.what + ")");
-            instance.controls[p.index] = v.value;
-            if (!runNoise(instance, in, out, 2, context.random))
-                context.fail("output not finite with control " + p.symbol + " at " +
-                             number(v.value) + " (" + v.what + ")");
-            instance.controls[p.index] = p.startValue();
-            if (!runNoise(instance, in, out, 1, context.random))
-                context.fail("output not finite again after control " + p.symbol +
-                             " went back from " + number(v.value) + " to " +
-                             number(p.startValue()));
-            context.count("values", 1);
+    for (const bool beyond : {false, true})
+        for (const Lv2Port& p : plugin.ports) {
+            if (p.type != Lv2Port::Type::control || !p.input) continue;
+            const float low = std::isnan(p.minimum) ? -1.0f : p.minimum;
+            const float high = std::isnan(p.maximum) ? 1.0f : p.maximum;
+            const float span = high - low;
+            const std::vector<ControlValue> values =
+                beyond ? std::vector<ControlValue>{{low - span, "below its minimum"},
+                                                   {high + span, "above its maximum"}}
+                       : std::vector<ControlValue>{
+                             {low, "its minimum"},
+                             {high, "its maximum"},
+                             {low + span * unit(context.random), "between its ends"}};
+            for (const ControlValue& v : values) {
+                const std::string at = p.symbol + " at " + valueText(v.value) + " (" + v.what + ")";
+                context.step("control " + at);
+                if (!instance) {
+                    instance = std::make_unique<Lv2Instance>(plugin, 44100.0, kBlock);
+                    instance->activate();
+                }
+                instance->controls[p.index] = v.value;
+                bool sound = runNoise(*instance, in, out, 2, context.random);
+                if (!sound) context.fail("output not finite with control " + at);
+                instance->controls[p.index] = p.startValue();
+                if (sound && !runNoise(*instance, in, out, 1, context.random)) {
+                    context.fail("output not finite again after control " + at + " went back to " +
+                                 valueText(p.startValue()));
+                    sound = false;
+                }
+                if (!sound) instance.reset();
+                context.count("values", 1);
+            }
         }
-    }
 }
 
 void deactivateActivate(CaseContext& context, Lv2Plugin& plugin) {

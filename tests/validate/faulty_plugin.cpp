@@ -4,21 +4,17 @@
 // hang-on-open, changes-rounding; and in processReplacing, what a real-time call must not do:
 // allocates, locks, sleeps, writes-file; allocates-in-setParameter (with malloc); and
 // misbehaves-outside-audio-calls (all four in effOpen and effMainsChanged, which may).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cfenv>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "aeffect.h"
+#include "realtime_faults.h"
 
 namespace {
 
@@ -28,28 +24,9 @@ struct Faulty {
     float gain = 0.5f;
     float rate = 44100.0f;
     bool poisoned = false;
-    std::mutex lock;
-    std::unique_ptr<float[]> held;
     void* heldByC = nullptr;
+    zu::test::RealtimeFaults realtime;
 };
-
-// The real-time faults, each made once per call.
-void misbehave(Faulty& f, const std::string& fault, VstInt32 frames) {
-    if (fault == "allocates") {
-        // Kept until the next call, which releases it.
-        f.held = std::make_unique<float[]>(static_cast<std::size_t>(frames) + 1);
-    } else if (fault == "locks") {
-        const std::lock_guard<std::mutex> hold(f.lock);
-    } else if (fault == "sleeps") {
-        std::this_thread::sleep_for(std::chrono::microseconds(1));
-    } else if (fault == "writes-file") {
-        const int file = ::open("/dev/null", O_WRONLY);
-        if (file >= 0) {
-            [[maybe_unused]] const auto written = ::write(file, &f.gain, sizeof f.gain);
-            ::close(file);
-        }
-    }
-}
 
 Faulty& of(AEffect* e) {
     return *static_cast<Faulty*>(e->object);
@@ -66,7 +43,7 @@ VstIntPtr dispatch(AEffect* e, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, 
     case effMainsChanged:
         if (f.fault == "misbehaves-outside-audio-calls")
             for (const char* fault : {"allocates", "locks", "sleeps", "writes-file"})
-                misbehave(f, fault, 1);
+                f.realtime.make(fault, 1);
         return 0;
     case effClose:
         std::free(f.heldByC);
@@ -100,7 +77,7 @@ void processReplacing(AEffect* e, float** in, float** out, VstInt32 frames) {
     Faulty& f = of(e);
     if (f.fault == "crash-at-rate-0" && f.rate == 0.0f) std::raise(SIGBUS);
     if (f.fault == "changes-rounding") std::fesetround(FE_TOWARDZERO);
-    misbehave(f, f.fault, frames);
+    f.realtime.make(f.fault, static_cast<std::size_t>(frames));
     for (int c = 0; c < 2; ++c)
         for (VstInt32 i = 0; i < frames; ++i) {
             if (std::isnan(in[c][i])) f.poisoned = f.fault == "nan-stuck";
