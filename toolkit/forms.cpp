@@ -1,6 +1,7 @@
 #include "forms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "layout.h"
@@ -55,13 +56,24 @@ TNativeWindow TForm::Handle() const {
     return FWindow ? FWindow->Handle() : 0;
 }
 
+void TForm::SetScale(double scale) {
+    FScale = scale;
+    if (FWindow) FWindow->SetClientSize(PixelWidth(), PixelHeight());
+}
+
+TPoint TForm::Logical(TPoint device) const {
+    if (FScale == 1.0) return device;
+    auto at = [this](int v) { return static_cast<int>(std::floor((v + 0.5) / FScale)); };
+    return {at(device.X), at(device.Y)};
+}
+
 void TForm::OpenWindow(TNativeWindow parent) {
-    TPoint position{Left(), Top()};
+    TPoint position{ScaledLength(Left(), FScale), ScaledLength(Top(), FScale)};
     if (parent != 0) {
         position = {0, 0};
     } else if (FPosition == poScreenCenter) {
         const TSize screen = Application().Windows().ScreenSize();
-        position = {(screen.cx - Width()) / 2, (screen.cy - Height()) / 2};
+        position = {(screen.cx - PixelWidth()) / 2, (screen.cy - PixelHeight()) / 2};
     }
     FWindow = Application().Windows().OpenWindow(*this, parent, position);
 }
@@ -127,7 +139,7 @@ void TForm::ShowModalOver(TForm* blocked, std::function<void(TModalResult)> ende
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     TWinControl::SetBounds(left, top, width, height);
-    if (FWindow) FWindow->SetClientSize(width, height);
+    if (FWindow) FWindow->SetClientSize(PixelWidth(), PixelHeight());
 }
 
 TPoint TForm::ClientOrigin() {
@@ -176,7 +188,8 @@ template <class F> void TForm::Guarded(F&& f) {
     }
 }
 
-void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p) {
+void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint device) {
+    const TPoint p = Logical(device);
     if (!AcceptsInput()) {
         FCapture = nullptr;
         FLeftPressed = false;
@@ -193,7 +206,8 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p) {
     Guarded([&] { target->MouseDown(button, shift, local.X, local.Y); });
 }
 
-void TForm::HandleMouseMove(TShiftState shift, TPoint p) {
+void TForm::HandleMouseMove(TShiftState shift, TPoint device) {
+    const TPoint p = Logical(device);
     if (!AcceptsInput()) return;
     TControl* target = FCapture;
     if (!target) {
@@ -204,7 +218,8 @@ void TForm::HandleMouseMove(TShiftState shift, TPoint p) {
     Guarded([&] { target->MouseMove(shift, local.X, local.Y); });
 }
 
-void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p) {
+void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint device) {
+    const TPoint p = Logical(device);
     if (!AcceptsInput() || !FCapture) {
         FCapture = nullptr;
         FLeftPressed = false;
@@ -233,6 +248,7 @@ void TForm::HandleCloseRequest() {
 }
 
 void TForm::PaintTo(TCanvas& canvas) {
+    canvas.SetScale(FScale);
     canvas.PushClip({0, 0}, ClientRect());
     PaintControl(*this, canvas);
     canvas.PopClip();
@@ -310,6 +326,7 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     constexpr int kMargin = 16;
     FBoxes.push_back(std::make_unique<TForm>(nullptr));
     TForm& box = *FBoxes.back();
+    if (blocked) box.SetScale(blocked->Scale());
     box.SetName("MessageBox");
     box.SetCaption(caption);
     box.SetBorderStyle(bsDialog);

@@ -32,6 +32,16 @@ public:
     void SetClientWidth(int width) { SetWidth(width); }
     void SetClientHeight(int height) { SetHeight(height); }
 
+    // Device pixels per logical pixel of the form's window (1 to 3): the window is the client
+    // size times the scale and everything in it is drawn and hit at that scale.
+    double Scale() const { return FScale; }
+    void SetScale(double scale);
+    // The client area's size in device pixels.
+    int PixelWidth() const { return ScaledLength(Width(), FScale); }
+    int PixelHeight() const { return ScaledLength(Height(), FScale); }
+    // Raised when the form's window moves to a screen of another density, with its scale.
+    std::function<void(double screenScale)> OnScreenScaleChange;
+
     // A foreign native window that the form is shown inside; zero for none.
     TNativeWindow ParentWindow() const { return FParentWindow; }
     void SetParentWindow(TNativeWindow window);
@@ -58,8 +68,8 @@ public:
     bool SetProperty(std::string_view name, const LayoutValue& value,
                      LayoutReader& reader) override;
 
-    // Input from the window system, in client coordinates. Exceptions of the toolkit raised by
-    // the handlers are shown in the standard error box.
+    // Input from the window system, in client coordinates of device pixels. Exceptions of the
+    // toolkit raised by the handlers are shown in the standard error box.
     void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p);
     void HandleMouseMove(TShiftState shift, TPoint p);
     void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p);
@@ -81,12 +91,15 @@ private:
     void OpenWindow(TNativeWindow parent);
     void CloseWindow();
     TPoint ToControl(TControl* control, TPoint p);
+    // The logical pixel under a device pixel of the client area.
+    TPoint Logical(TPoint device) const;
     template <class F> void Guarded(F&& f);
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TPosition FPosition = poDesigned;
     TNativeWindow FParentWindow = 0;
+    double FScale = 1.0;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     std::unique_ptr<NativeWindow> FWindow;

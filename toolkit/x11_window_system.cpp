@@ -1,6 +1,7 @@
 #include "x11_window_system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
@@ -146,6 +148,26 @@ public:
         return {DisplayWidth(FDisplay, screen), DisplayHeight(FDisplay, screen)};
     }
 
+    // The desktop's Xft.dpi resource over 96, as the display published it when connected.
+    double DesktopScale(TNativeWindow) override {
+        const char* resources = XResourceManagerString(FDisplay);
+        if (!resources) return 1.0;
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(resources);
+        if (!database) return 1.0;
+        double scale = 1.0;
+        char* type = nullptr;
+        XrmValue value;
+        if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+            const std::string_view text(value.addr);
+            double dpi = 0;
+            std::from_chars(text.data(), text.data() + text.size(), dpi);
+            if (dpi > 0) scale = dpi / 96.0;
+        }
+        XrmDestroyDatabase(database);
+        return scale;
+    }
+
     Display* Connection() const { return FDisplay; }
     Atom DeleteWindowAtom() const { return FDeleteWindow; }
     void Add(Window window, X11Window* w) { FWindows[window] = w; }
@@ -218,8 +240,8 @@ X11Window::X11Window(X11WindowSystem& system, TForm& form, TNativeWindow parent,
     Display* display = system.Connection();
     const int screen = DefaultScreen(display);
     const Window parentWindow = parent ? static_cast<Window>(parent) : RootWindow(display, screen);
-    const auto width = static_cast<unsigned>(std::max(form.Width(), 1));
-    const auto height = static_cast<unsigned>(std::max(form.Height(), 1));
+    const auto width = static_cast<unsigned>(std::max(form.PixelWidth(), 1));
+    const auto height = static_cast<unsigned>(std::max(form.PixelHeight(), 1));
     const int x = parent ? 0 : position.X;
     const int y = parent ? 0 : position.Y;
     FWindow = XCreateSimpleWindow(display, parentWindow, x, y, width, height, 0, 0, 0);
@@ -262,8 +284,8 @@ void X11Window::SetTopLevelProperties(TPoint position) {
     hints->y = position.Y;
     if (FForm.BorderStyle() != bsSizeable) {
         hints->flags |= PMinSize | PMaxSize;
-        hints->min_width = hints->max_width = FForm.Width();
-        hints->min_height = hints->max_height = FForm.Height();
+        hints->min_width = hints->max_width = FForm.PixelWidth();
+        hints->min_height = hints->max_height = FForm.PixelHeight();
     }
     XSetWMNormalHints(display, FWindow, hints);
     XFree(hints);

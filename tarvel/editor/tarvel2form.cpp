@@ -127,6 +127,7 @@ void TTarvelForm::ShowDialog(std::unique_ptr<TForm> dialog,
         ~Counted() { --depth; }
     } counted{FModalDepth};
     FDialog = std::move(dialog);
+    FDialog->SetScale(Scale());
     FDialog->ShowModalOver(this, [this, ended = std::move(ended)](TModalResult result) {
         const std::unique_ptr<TForm> shown = std::move(FDialog);
         if (ended) ended(*shown, result);
