@@ -50,8 +50,20 @@ protected:
     }
 
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* ptr = nullptr) {
-        return record->dispatcher(record, opcode, index, value, ptr, 0.0f);
+                       void* ptr = nullptr, float opt = 0.0f) {
+        return record->dispatcher(record, opcode, index, value, ptr, opt);
+    }
+    // The host's statement of its scale; 0 takes it back.
+    VstIntPtr stateScale(float factor) {
+        return dispatch(effVendorSpecific, fourCharHighFirst("PreS"), fourCharHighFirst("AeCs"),
+                        nullptr, factor);
+    }
+    std::pair<int, int> rectSize() {
+        ERect* rect = nullptr;
+        EXPECT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+        EXPECT_EQ(rect->top, 0);
+        EXPECT_EQ(rect->left, 0);
+        return {rect->right, rect->bottom};
     }
     void open() { ASSERT_EQ(dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(kParent)), 1); }
     void idle() { dispatch(effEditIdle); }
@@ -388,3 +400,110 @@ TEST_F(EditorTest, RendersANonDefaultProgram) {
 }
 
 } // namespace
+
+// The scale: the host's statement first, else the desktop's, within 1 to 3; the rectangle,
+// the window and the picture are the 1x size times the scale, rounded.
+TEST_F(EditorTest, TheSizeFollowsTheHostsStatementElseTheDesktop) {
+    const struct {
+        float stated;
+        double desktop;
+        int width, height;
+    } cases[] = {
+        {0, 1, 313, 269},    {2, 1, 626, 538},    {0, 2, 626, 538}, {1.5f, 1, 470, 404},
+        {1.5f, 2, 470, 404}, {0.5f, 1, 313, 269}, {4, 1, 939, 807}, {0, 1.25, 391, 336},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stated) + " stated, desktop " + std::to_string(c.desktop));
+        screen.SetDesktopScale(c.desktop);
+        EXPECT_EQ(stateScale(c.stated), 1);
+        EXPECT_EQ(rectSize(), std::make_pair(c.width, c.height));
+        open();
+        EXPECT_EQ(form().PixelWidth(), c.width);
+        EXPECT_EQ(form().PixelHeight(), c.height);
+        EXPECT_EQ(form().ClientWidth(), 313) << "the layout stays at 1x";
+        const TBitmap picture = RenderToBitmap(form());
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+        dispatch(effEditClose);
+    }
+    EXPECT_EQ(dispatch(effVendorSpecific, fourCharHighFirst("PreS"), 0, nullptr, 2.0f), 0)
+        << "another request is not understood";
+}
+
+TEST_F(EditorTest, AScaleStatedWhileOpenResizesAndAsksTheHostForTheWindow) {
+    open();
+    host.clearCalls();
+    stateScale(2);
+    std::vector<std::pair<VstInt32, VstIntPtr>> resized;
+    for (const auto& call : host.calls())
+        if (call.opcode == audioMasterSizeWindow) resized.emplace_back(call.index, call.value);
+    EXPECT_EQ(resized, (std::vector<std::pair<VstInt32, VstIntPtr>>{{626, 538}}));
+    EXPECT_EQ(form().PixelWidth(), 626);
+    EXPECT_EQ(rectSize(), std::make_pair(626, 538));
+    host.clearCalls();
+    stateScale(2);
+    for (const auto& call : host.calls())
+        EXPECT_NE(call.opcode, audioMasterSizeWindow) << "no request when nothing changed";
+}
+
+TEST_F(EditorTest, ClicksAtAScaleLandOnTheScaledControls) {
+    stateScale(1.5f);
+    open();
+    // The middle of "Exp. Down" (item 6 of 14-pixel rows) in window pixels.
+    const TPoint item = FormPoint(*form().LBOscType, {40, 6 * 14 + 7});
+    const TPoint device{static_cast<int>(item.X * 1.5), static_cast<int>(item.Y * 1.5)};
+    form().HandleMouseDown(mbLeft, {ssLeft}, device);
+    form().HandleMouseUp(mbLeft, {}, device);
+    const auto sent = automation();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().index, Tarvel2::kWaveform);
+    EXPECT_EQ(sent.back().value, 0.6f);
+}
+
+TEST_F(EditorTest, TheValueDialogOpensAtThePanelsScale) {
+    stateScale(2);
+    open();
+    bool shown = false;
+    screen.OnModal([&](TForm& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.Scale(), 2.0);
+        EXPECT_EQ(dialog.PixelWidth(), 2 * dialog.ClientWidth());
+        EXPECT_EQ(RenderToBitmap(dialog).Width(), 2 * dialog.ClientWidth());
+        dialog.SetModalResult(mrCancel);
+    });
+    ClickControl(dynamic_cast<TControl&>(*form().SMix->FindComponent("ValueLabel")));
+    EXPECT_TRUE(shown);
+}
+
+// The 2x picture, each 2 x 2 block averaged, against the 1x picture: close. Its detail inside
+// the blocks (the mean distance of a pixel from its block's mean, which is 0 for any
+// enlargement of the 1x picture): well above nothing.
+TEST_F(EditorTest, TheTwiceScalePictureMatchesTheOnceScaleOneWithFinerDetail) {
+    record->setParameter(record, Tarvel2::kMix, 0.25f);
+    open();
+    const TBitmap once = RenderToBitmap(form());
+    dispatch(effEditClose);
+    stateScale(2);
+    open();
+    const TBitmap twice = RenderToBitmap(form());
+    ASSERT_EQ(twice.Width(), 2 * once.Width());
+    double difference = 0;
+    double detail = 0;
+    for (int y = 0; y < once.Height(); ++y)
+        for (int x = 0; x < once.Width(); ++x)
+            for (int shift : {16, 8, 0}) {
+                auto channel = [&](int dx, int dy) {
+                    return static_cast<double>(twice.Pixel(2 * x + dx, 2 * y + dy) >> shift & 0xFF);
+                };
+                const double mean =
+                    (channel(0, 0) + channel(1, 0) + channel(0, 1) + channel(1, 1)) / 4;
+                difference += std::abs(mean - (once.Pixel(x, y) >> shift & 0xFF));
+                for (int d = 0; d < 4; ++d)
+                    detail += std::abs(channel(d % 2, d / 2) - mean) / 4;
+            }
+    const double samples = 3.0 * once.Width() * once.Height();
+    std::printf("reduced 2x against 1x: %.2f mean difference; detail within blocks %.2f\n",
+                difference / samples, detail / samples);
+    EXPECT_LT(difference / samples, 8.0);
+    EXPECT_GT(detail / samples, 2.0);
+}
