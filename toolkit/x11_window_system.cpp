@@ -148,17 +148,27 @@ public:
         return {DisplayWidth(FDisplay, screen), DisplayHeight(FDisplay, screen)};
     }
 
-    // The desktop's Xft.dpi resource over 96, as the display published it when connected.
+    // The desktop's Xft.dpi resource over 96, read from the root window as it is now.
     double DesktopScale(TNativeWindow) override {
-        const char* resources = XResourceManagerString(FDisplay);
-        if (!resources) return 1.0;
+        Atom type = 0;
+        int format = 0;
+        unsigned long length = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), XA_RESOURCE_MANAGER, 0,
+                               1 << 16, False, XA_STRING, &type, &format, &length, &after,
+                               &data) != Success ||
+            !data)
+            return 1.0;
+        const std::string resources(reinterpret_cast<const char*>(data), length);
+        XFree(data);
         XrmInitialize();
-        XrmDatabase database = XrmGetStringDatabase(resources);
+        XrmDatabase database = XrmGetStringDatabase(resources.c_str());
         if (!database) return 1.0;
         double scale = 1.0;
-        char* type = nullptr;
+        char* kind = nullptr;
         XrmValue value;
-        if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &kind, &value) && value.addr) {
             const std::string_view text(value.addr);
             double dpi = 0;
             std::from_chars(text.data(), text.data() + text.size(), dpi);
