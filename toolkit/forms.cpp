@@ -1,7 +1,9 @@
 #include "forms.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "layout.h"
@@ -26,6 +28,10 @@ constexpr std::array<EnumName<TPosition>, 2> kPositionNames{{
     {"poDesigned", poDesigned},
     {"poScreenCenter", poScreenCenter},
 }};
+
+// Two left presses this close in time and place make a double click.
+constexpr std::int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 4;
 
 bool anyButton(TShiftState shift) {
     return shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
@@ -200,7 +206,28 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint devic
         FCapture = under ? under : this;
         FLeftPressed = false;
     }
-    if (button == mbLeft) FLeftPressed = true;
+    if (button == mbLeft) {
+        FLeftPressed = true;
+        // A second press soon after the first, on the same control, near the same point.
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        if (FLastPress == FCapture && now - FLastPressTime <= kDoubleClickMs &&
+            std::abs(p.X - FLastPressAt.X) <= kDoubleClickDistance &&
+            std::abs(p.Y - FLastPressAt.Y) <= kDoubleClickDistance) {
+            shift << ssDouble;
+            FLastPress = nullptr;
+        } else {
+            FLastPress = FCapture;
+            FLastPressAt = p;
+            FLastPressTime = now;
+        }
+        for (TControl* c = FCapture; c && c != this; c = c->Parent())
+            if (std::find(FTabOrder.begin(), FTabOrder.end(), c) != FTabOrder.end()) {
+                SetActiveControl(c);
+                break;
+            }
+    }
     TControl* target = FCapture;
     const TPoint local = ToControl(target, p);
     Guarded([&] { target->MouseDown(button, shift, local.X, local.Y); });
@@ -239,6 +266,58 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint device)
     FClickTarget = nullptr;
 }
 
+void TForm::HandleMouseWheel(TShiftState shift, int notches, TPoint device) {
+    if (!AcceptsInput() || notches == 0) return;
+    const TPoint p = Logical(device);
+    TControl* under = ControlAtPos(p);
+    Guarded([&] {
+        for (TControl* c = under ? under : this; c; c = c->Parent())
+            if (c->MouseWheel(shift, notches)) return;
+    });
+}
+
+void TForm::HandleKeyDown(TKey key, TShiftState shift) {
+    if (!AcceptsInput()) return;
+    if (key == vkTab && !FTabOrder.empty()) {
+        auto at = std::find(FTabOrder.begin(), FTabOrder.end(), FActiveControl);
+        const auto count = static_cast<std::ptrdiff_t>(FTabOrder.size());
+        std::ptrdiff_t index = at == FTabOrder.end() ? -1 : at - FTabOrder.begin();
+        if (shift.Contains(ssShift))
+            index = index <= 0 ? count - 1 : index - 1;
+        else
+            index = (index + 1) % count;
+        FFocusVisible = true;
+        SetActiveControl(FTabOrder[static_cast<std::size_t>(index)]);
+        return;
+    }
+    Guarded([&] {
+        if (FActiveControl && FActiveControl->KeyDown(key, shift)) return;
+        KeyDown(key, shift);
+    });
+}
+
+void TForm::HandleKeyUp(TKey key, TShiftState shift) {
+    if (!AcceptsInput()) return;
+    Guarded([&] {
+        if (FActiveControl && FActiveControl->KeyUp(key, shift)) return;
+        KeyUp(key, shift);
+    });
+}
+
+void TForm::HandleKeyPress(char key) {
+    if (!AcceptsInput()) return;
+    Guarded([&] {
+        if (FActiveControl && FActiveControl->KeyPress(key)) return;
+        KeyPress(key);
+    });
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    if (control == FActiveControl) return;
+    FActiveControl = control;
+    InvalidateWindow();
+}
+
 void TForm::HandleCloseRequest() {
     if (!AcceptsInput() || !FBorderIcons.Contains(biSystemMenu)) return;
     if (FModal)
@@ -251,6 +330,14 @@ void TForm::PaintTo(TCanvas& canvas) {
     canvas.SetScale(FScale);
     canvas.PushClip({0, 0}, ClientRect());
     PaintControl(*this, canvas);
+    if (FFocusVisible && FActiveControl && FActiveControl->Visible()) {
+        TPoint origin;
+        for (TControl* c = FActiveControl; c && c != this; c = c->Parent())
+            origin = origin + TPoint{c->Left(), c->Top()};
+        canvas.FrameRect(
+            Bounds(origin.X, origin.Y, FActiveControl->Width(), FActiveControl->Height()),
+            clYellow);
+    }
     canvas.PopClip();
 }
 
@@ -264,6 +351,9 @@ void TForm::InvalidateWindow() {
 }
 
 void TForm::ControlDestroyed(TControl* control) {
+    std::erase(FTabOrder, control);
+    if (FActiveControl == control) FActiveControl = nullptr;
+    if (FLastPress == control) FLastPress = nullptr;
     if (FCapture == control) FCapture = nullptr;
     if (FClickTarget == control) FClickTarget = nullptr;
 }

@@ -2,6 +2,7 @@
 // foreign window (ParentWindow), as a top-level window, or modally with a modal result.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,22 @@ public:
     void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p);
     void HandleMouseMove(TShiftState shift, TPoint p);
     void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p);
+    // The wheel, in notches, over a point: the control under it or the nearest of its parents
+    // that takes it.
+    void HandleMouseWheel(TShiftState shift, int notches, TPoint device);
+    // Keys: Tab and Shift+Tab move the focus along the tab order and show it; other keys go to
+    // the focused control, and to the form when that does not take them.
+    void HandleKeyDown(TKey key, TShiftState shift);
+    void HandleKeyUp(TKey key, TShiftState shift);
+    void HandleKeyPress(char key);
+
+    // The controls that Tab visits, in order; a press on one of them (or inside it) focuses it.
+    void SetTabOrder(std::vector<TControl*> order) { FTabOrder = std::move(order); }
+    TControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TControl* control);
+    // Whether the focus is drawn (a frame around the focused control): once Tab moved it.
+    bool FocusVisible() const { return FFocusVisible; }
+
     // The frame's close box or the window manager asks to close: honoured only when the form
     // has a system menu (a modal form then ends with mrCancel).
     void HandleCloseRequest();
@@ -103,6 +120,13 @@ private:
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     std::unique_ptr<NativeWindow> FWindow;
+    std::vector<TControl*> FTabOrder;
+    TControl* FActiveControl = nullptr;
+    bool FFocusVisible = false;
+    // The last left press, for telling a double click (ssDouble on the second press).
+    TControl* FLastPress = nullptr;
+    TPoint FLastPressAt;
+    std::int64_t FLastPressTime = 0;
     // The control that took the last press; it gets the mouse until every button is up.
     TControl* FCapture = nullptr;
     // The control that gets Click after the left button's release, while that is handled.

@@ -27,6 +27,14 @@ TShiftState shiftState(WPARAM keys) {
     return shift;
 }
 
+TShiftState keyShiftState() {
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0) shift << ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift << ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift << ssAlt;
+    return shift;
+}
+
 TPoint mousePoint(LPARAM lParam) {
     // Signed: while the mouse is captured it may lie left of or above the window.
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -319,8 +327,10 @@ void Win32Window::Paint(HDC dc) {
 }
 
 void Win32Window::MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam) {
-    // The window keeps the mouse until the last button is up, also outside it (slider drags).
+    // The window keeps the mouse until the last button is up, also outside it (slider drags),
+    // and takes the keys.
     SetCapture(FHwnd);
+    SetFocus(FHwnd);
     FForm.HandleMouseDown(button, shiftState(keys), mousePoint(lParam));
 }
 
@@ -364,6 +374,25 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE:
         FForm.HandleMouseMove(shiftState(wParam), mousePoint(lParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ScreenToClient(FHwnd, &at);
+        FForm.HandleMouseWheel(shiftState(GET_KEYSTATE_WPARAM(wParam)),
+                               GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA, {at.x, at.y});
+        return 0;
+    }
+    case WM_GETDLGCODE:
+        // Inside a host's dialog, the panel takes Tab, the arrows and Enter itself.
+        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+        FForm.HandleKeyDown(static_cast<TKey>(wParam), keyShiftState());
+        return 0;
+    case WM_KEYUP:
+        FForm.HandleKeyUp(static_cast<TKey>(wParam), keyShiftState());
+        return 0;
+    case WM_CHAR:
+        if (wParam >= 0x20 && wParam < 0x7F) FForm.HandleKeyPress(static_cast<char>(wParam));
         return 0;
     case WM_CLOSE:
         FForm.HandleCloseRequest();

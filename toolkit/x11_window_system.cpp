@@ -11,10 +11,12 @@
 #include "render_bitmap.h"
 #include "sysutils.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 namespace {
@@ -42,6 +44,52 @@ TShiftState shiftState(unsigned state) {
     if (state & Button2Mask) shift << ssMiddle;
     if (state & Button3Mask) shift << ssRight;
     return shift;
+}
+
+// The wheel's buttons: a notch away from the user, and one towards.
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelDown = 5;
+
+// The toolkit's code of a key, or 0 for keys it has none for.
+TKey keyCode(KeySym symbol) {
+    switch (symbol) {
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        return vkTab;
+    case XK_BackSpace:
+        return vkBack;
+    case XK_Return:
+    case XK_KP_Enter:
+        return vkReturn;
+    case XK_Escape:
+        return vkEscape;
+    case XK_Page_Up:
+    case XK_KP_Page_Up:
+        return vkPrior;
+    case XK_Page_Down:
+    case XK_KP_Page_Down:
+        return vkNext;
+    case XK_Home:
+    case XK_KP_Home:
+        return vkHome;
+    case XK_End:
+    case XK_KP_End:
+        return vkEnd;
+    case XK_Left:
+    case XK_KP_Left:
+        return vkLeft;
+    case XK_Up:
+    case XK_KP_Up:
+        return vkUp;
+    case XK_Right:
+    case XK_KP_Right:
+        return vkRight;
+    case XK_Down:
+    case XK_KP_Down:
+        return vkDown;
+    default:
+        return 0;
+    }
 }
 
 bool mouseButton(unsigned button, TMouseButton& result, TShiftStateFlag& flag) {
@@ -114,6 +162,8 @@ class X11WindowSystem : public WindowSystem {
 public:
     explicit X11WindowSystem(Display* display) : FDisplay(display) {
         FProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        // A held key repeats its press only: its release ends the gesture once.
+        XkbSetDetectableAutoRepeat(display, True, nullptr);
         FDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     }
     ~X11WindowSystem() override { XCloseDisplay(FDisplay); }
@@ -216,10 +266,36 @@ private:
             w.Invalidate();
             break;
         case ButtonPress:
-            if (mouseButton(event.xbutton.button, button, flag))
+            if (event.xbutton.button == kWheelUp || event.xbutton.button == kWheelDown) {
+                w.Form().HandleMouseWheel(shiftState(event.xbutton.state),
+                                          event.xbutton.button == kWheelUp ? 1 : -1,
+                                          {event.xbutton.x, event.xbutton.y});
+            } else if (mouseButton(event.xbutton.button, button, flag)) {
+                // The keys go where the user pressed last.
+                withErrorsIgnored(FDisplay, [&] {
+                    XSetInputFocus(FDisplay, event.xbutton.window, RevertToParent,
+                                   event.xbutton.time);
+                });
                 w.Form().HandleMouseDown(button, shiftState(event.xbutton.state) << flag,
                                          {event.xbutton.x, event.xbutton.y});
+            }
             break;
+        case KeyPress:
+        case KeyRelease: {
+            XKeyEvent key = event.xkey;
+            char text[8] = {};
+            KeySym symbol = NoSymbol;
+            const int length = XLookupString(&key, text, sizeof text - 1, &symbol, nullptr);
+            const TShiftState shift = shiftState(key.state);
+            const TKey code = keyCode(symbol);
+            if (event.type == KeyRelease) {
+                if (code) w.Form().HandleKeyUp(code, shift);
+                break;
+            }
+            if (code) w.Form().HandleKeyDown(code, shift);
+            if (length == 1 && text[0] >= ' ' && text[0] < 0x7F) w.Form().HandleKeyPress(text[0]);
+            break;
+        }
         case ButtonRelease:
             if (mouseButton(event.xbutton.button, button, flag))
                 w.Form().HandleMouseUp(button, shiftState(event.xbutton.state) >> flag,
@@ -257,7 +333,7 @@ X11Window::X11Window(X11WindowSystem& system, TForm& form, TNativeWindow parent,
     FWindow = XCreateSimpleWindow(display, parentWindow, x, y, width, height, 0, 0, 0);
     XSelectInput(display, FWindow,
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     StructureNotifyMask);
+                     KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     if (!parent) SetTopLevelProperties(position);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, FWindow, &attributes);

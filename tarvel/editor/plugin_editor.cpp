@@ -116,6 +116,7 @@ void PlugInEditor::idle() {
     if (!form) return;
     AEffEditor::idle();
     Application().ProcessMessages();
+    if (form) form->Idle();
 }
 
 void PlugInEditor::releaseRetired() {

@@ -3,10 +3,13 @@
 // editor's open and close cycles.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "entry.h"
@@ -78,6 +81,37 @@ protected:
         host.clearCalls();
         return messages;
     }
+
+    // What the host heard since the last call, one text each: "begin I", "automate I V" (V to
+    // six places), "end I".
+    std::vector<std::string> heard() {
+        std::vector<std::string> messages;
+        for (const auto& call : host.calls()) {
+            char text[64];
+            if (call.opcode == audioMasterAutomate)
+                std::snprintf(text, sizeof text, "automate %d %.6f", call.index,
+                              static_cast<double>(call.opt));
+            else if (call.opcode == audioMasterBeginEdit)
+                std::snprintf(text, sizeof text, "begin %d", call.index);
+            else if (call.opcode == audioMasterEndEdit)
+                std::snprintf(text, sizeof text, "end %d", call.index);
+            else
+                continue;
+            messages.emplace_back(text);
+        }
+        host.clearCalls();
+        return messages;
+    }
+    TControl& knobOf(TZuSlider& slider) {
+        return dynamic_cast<TControl&>(*slider.FindComponent("SliderButton"));
+    }
+    // Sets parameters as a host does and lets the panel follow.
+    void set(VstInt32 index, float value) {
+        record->setParameter(record, index, value);
+        idle();
+        host.clearCalls();
+    }
+    using Heard = std::vector<std::string>;
 
     static constexpr std::uintptr_t kParent = 0x2a;
     HeadlessScreen screen;
@@ -506,4 +540,193 @@ TEST_F(EditorTest, TheTwiceScalePictureMatchesTheOnceScaleOneWithFinerDetail) {
                 difference / samples, detail / samples);
     EXPECT_LT(difference / samples, 8.0);
     EXPECT_GT(detail / samples, 2.0);
+}
+
+// The wheel: a step of 0.01 a notch (0.001 with Shift) on a slider, an item on the list; a
+// burst of notches is one gesture, ended by the first idle after a pause.
+TEST_F(EditorTest, WheelNotchesStepAndABurstIsOneGesture) {
+    open();
+    set(Tarvel2::kMix, 0.5f);
+    set(Tarvel2::kWaveform, 0.3f);
+    const struct {
+        const char* what;
+        TControl* over;
+        TShiftState shift;
+        int notches[3];
+        Heard expected;
+    } cases[] = {
+        {"slider up",
+         form().SMix,
+         {},
+         {1, 1, 1},
+         {"begin 4", "automate 4 0.510000", "automate 4 0.520000", "automate 4 0.530000"}},
+        {"slider down, fine",
+         form().SMix,
+         {ssShift},
+         {-1, -1, 1},
+         {"begin 4", "automate 4 0.529000", "automate 4 0.528000", "automate 4 0.529000"}},
+        {"list",
+         form().LBOscType,
+         {},
+         {-1, -1, 1},
+         {"begin 0", "automate 0 0.400000", "automate 0 0.500000", "automate 0 0.400000"}},
+        {"list past its top", form().LBOscType, {}, {5, 1, 1}, {"begin 0", "automate 0 0.000000"}},
+        {"scale under the slider's header",
+         form().SDist->FindComponent("Texture") ? form().SDist : nullptr,
+         {},
+         {1, 0, 0},
+         {"begin 1", "automate 1 0.010000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.over, nullptr);
+        const TPoint middle = FormPoint(*c.over, {c.over->Width() / 2, c.over->Height() / 2});
+        for (int n : c.notches)
+            form().HandleMouseWheel(c.shift, n, middle);
+        idle();
+        EXPECT_EQ(heard(), c.expected) << "no end before the pause";
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        idle();
+        const Heard ended = heard();
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0], "end " + c.expected[0].substr(6));
+    }
+}
+
+TEST_F(EditorTest, ADragIsOneGestureAndShiftMakesItTenTimesFiner) {
+    open();
+    set(Tarvel2::kMix, 0.5f); // the knob at Top 103
+    TZuSlider& slider = *form().SMix;
+    MouseDownAt(knobOf(slider), {11, 11});             // on the slider: 20, 114
+    MouseMoveTo(slider, {20, 124}, {ssLeft});          // 10 pixels down: Top 113
+    MouseMoveTo(slider, {20, 134}, {ssLeft, ssShift}); // Shift: 10 pixels are one step
+    MouseMoveTo(slider, {20, 134}, {ssLeft});          // released: on at full speed
+    MouseUpAt(slider, {20, 134});
+    auto text = [](double value) {
+        char line[32];
+        std::snprintf(line, sizeof line, "automate 4 %.6f",
+                      static_cast<double>(static_cast<float>(value)));
+        return std::string(line);
+    };
+    EXPECT_EQ(heard(), (Heard{"begin 4", text(61.0 / 142), text(61.0 / 142 - 10.0 / 1420),
+                              text(60.0 / 142), "end 4"}));
+}
+
+TEST_F(EditorTest, ADoubleClickOnAKnobRestoresTheDefault) {
+    open();
+    const struct {
+        TZuSlider* slider;
+        VstInt32 index;
+        float set;
+        const char* restored;
+    } cases[] = {
+        {form().SVolume, Tarvel2::kOutputVolume, 0.9f, "automate 5 0.500000"},
+        {form().SMix, Tarvel2::kMix, 0.2f, "automate 4 1.000000"},
+        {form().SDist, Tarvel2::kWaveformDistortion, 0.7f, "automate 1 0.000000"},
+    };
+    for (const auto& c : cases) {
+        set(c.index, c.set);
+        TControl& knob = knobOf(*c.slider);
+        ClickAt(knob, {11, 11});
+        ClickAt(knob, {12, 11});
+        const std::string index = std::to_string(c.index);
+        EXPECT_EQ(heard(), (Heard{"begin " + index, "end " + index, "begin " + index, c.restored,
+                                  "end " + index}));
+        idle();
+        EXPECT_EQ(c.slider->Value(), std::stod(std::string(c.restored).substr(11)));
+    }
+    // Two clicks far apart in time are two drags, not a double click.
+    TControl& knob = knobOf(*form().SVolume);
+    set(Tarvel2::kOutputVolume, 0.9f);
+    ClickAt(knob, {11, 11});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(knob, {11, 11});
+    EXPECT_EQ(heard(), (Heard{"begin 5", "end 5", "begin 5", "end 5"}));
+}
+
+// Tab visits the list and the sliders in the form's tab order; the arrows, Page Up and Down,
+// Home and End move the focused control; a held key is one gesture.
+TEST_F(EditorTest, TheKeyboardMovesTheFocusAndTheFocusedControl) {
+    open();
+    set(Tarvel2::kThreshold, 0.5f);
+    const TBitmap unfocused = RenderToBitmap(form());
+    const std::vector<TControl*> order{form().LBOscType, form().SMinSamples, form().SMix,
+                                       form().SVolume,   form().SOctave,     form().SDist};
+    EXPECT_EQ(form().ActiveControl(), nullptr);
+    for (TControl* expected : order) {
+        form().HandleKeyDown(vkTab, {});
+        EXPECT_EQ(form().ActiveControl(), expected);
+    }
+    form().HandleKeyDown(vkTab, {});
+    EXPECT_EQ(form().ActiveControl(), order.front()) << "round again";
+    form().HandleKeyDown(vkTab, {ssShift});
+    EXPECT_EQ(form().ActiveControl(), order.back()) << "Shift+Tab goes back";
+    EXPECT_TRUE(form().FocusVisible());
+    EXPECT_NE(RenderToBitmap(form()).Pixel(order.back()->Left(), order.back()->Top() + 100),
+              unfocused.Pixel(order.back()->Left(), order.back()->Top() + 100))
+        << "the focus is drawn";
+    EXPECT_TRUE(heard().empty());
+
+    form().HandleKeyDown(vkTab, {ssShift});
+    form().HandleKeyDown(vkTab, {ssShift});
+    form().HandleKeyDown(vkTab, {ssShift});
+    form().HandleKeyDown(vkTab, {ssShift});
+    ASSERT_EQ(form().ActiveControl(), form().SMinSamples);
+    const struct {
+        TKey key;
+        const char* sent;
+    } keys[] = {
+        {vkUp, "automate 3 0.510000"},    {vkRight, "automate 3 0.520000"},
+        {vkDown, "automate 3 0.510000"},  {vkPrior, "automate 3 0.610000"},
+        {vkNext, "automate 3 0.510000"},  {vkHome, "automate 3 1.000000"},
+        {vkPrior, "automate 3 1.000000"}, {vkEnd, "automate 3 0.000000"},
+    };
+    for (const auto& k : keys) {
+        form().HandleKeyDown(k.key, {});
+        form().HandleKeyUp(k.key, {});
+        EXPECT_EQ(heard(), (Heard{"begin 3", k.sent, "end 3"})) << k.key;
+    }
+    // A held key repeats its press; its release ends the gesture.
+    form().HandleKeyDown(vkUp, {});
+    form().HandleKeyDown(vkUp, {});
+    form().HandleKeyUp(vkUp, {});
+    EXPECT_EQ(heard(), (Heard{"begin 3", "automate 3 0.010000", "automate 3 0.020000", "end 3"}));
+
+    form().HandleKeyDown(vkTab, {ssShift});
+    ASSERT_EQ(form().ActiveControl(), form().LBOscType);
+    form().HandleKeyDown(vkEnd, {});
+    form().HandleKeyDown(vkUp, {});
+    EXPECT_EQ(heard(), (Heard{"begin 0", "automate 0 0.600000", "automate 0 0.500000"}));
+}
+
+TEST_F(EditorTest, TheValueDialogTakesTheKeyboard) {
+    open();
+    const struct {
+        const char* typed;
+        TKey last;
+        Heard sent;
+    } cases[] = {
+        {"12.55", vkReturn, {"begin 4", "automate 4 0.125500", "end 4"}},
+        {"1x2<7", vkReturn, {"begin 4", "automate 4 0.170000", "end 4"}},
+        {"42", vkEscape, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        screen.OnModal([&](TForm& dialog) {
+            dialog.HandleKeyDown(vkBack, {});
+            dialog.HandleKeyDown(vkBack, {});
+            dialog.HandleKeyDown(vkBack, {});
+            for (const char* t = c.typed; *t; ++t) {
+                if (*t == '<') {
+                    dialog.HandleKeyDown(vkBack, {}); // '<' stands for Backspace here
+                } else {
+                    dialog.HandleKeyPress(*t);
+                }
+            }
+            dialog.HandleKeyDown(c.last, {});
+        });
+        ClickControl(dynamic_cast<TControl&>(*form().SMix->FindComponent("ValueLabel")));
+        EXPECT_EQ(heard(), c.sent);
+        idle();
+    }
 }
