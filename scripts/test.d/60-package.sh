@@ -116,12 +116,14 @@ nothing_left() {
 check "none of the package's files or folders is left" nothing_left
 
 # --- The Windows zips ---
-# The machine type in a PE file's header (8664 for x86_64, 14c for i386).
-pe_machine() {
+# A PE file's machine type (8664 for x86_64, 14c for i386) and link time (seconds since 1970)
+# from its header.
+pe_header() {
     local header
     header=$(od -An -tu4 -j 60 -N 4 "$1" | tr -d ' ')
     [ "$(od -An -c -j "$header" -N 4 "$1" | tr -d ' ')" = 'PE\0\0' ] || return 1
-    printf '%x\n' "$(od -An -tu2 -j $((header + 4)) -N 2 "$1" | tr -d ' ')"
+    printf 'machine %x, link time %d\n' "$(od -An -tu2 -j $((header + 4)) -N 2 "$1" | tr -d ' ')" \
+        "$(od -An -tu4 -j $((header + 8)) -N 4 "$1" | tr -d ' ')"
 }
 zip_holds() {
     local zip=dist/$package-$version-windows-$1.zip machine=$2
@@ -134,13 +136,14 @@ zip_holds() {
     unzip -q "$zip" -d "$work/unzipped" || return 1
     for name in "${plugins[@]}"; do
         local found
-        found=$(pe_machine "$work/unzipped/$folder/$name.dll") || return 1
-        echo "$name.dll: machine $found"
-        [ "$found" = "$machine" ] || return 1
+        found=$(pe_header "$work/unzipped/$folder/$name.dll") || return 1
+        echo "$name.dll: $found"
+        # No link time: it would make every build's bytes different.
+        [ "$found" = "machine $machine, link time 0" ] || return 1
     done
 }
-check "the 64-bit zip holds the four x86_64 DLLs and the two texts" zip_holds x86_64 8664
-check "the 32-bit zip holds the four i386 DLLs and the two texts" zip_holds x86 14c
+check "the 64-bit zip holds the four x86_64 DLLs (no link time) and the two texts" zip_holds x86_64 8664
+check "the 32-bit zip holds the four i386 DLLs (no link time) and the two texts" zip_holds x86 14c
 check "SHA256SUMS matches the artefacts" bash -c 'cd dist && sha256sum -c SHA256SUMS'
 
 # --- The same bytes again ---
