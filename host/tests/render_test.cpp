@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -74,7 +75,7 @@ TEST_F(Render, RefusesWhatWouldLoseOrCorruptAFileAndLeavesEverythingAsItWas) {
         {"ZuTremolo", in, path("out.wav"), "-b 12", "--bits takes 16, 24 or 32", 2},
         {"ZuTremolo", in, path("out.wav"), "-e unsigned", "--encoding takes signed or float", 2},
         {"ZuTremolo", in, path("out.wav"), "--channels 0,1", "counts channels from 1", 2},
-        {"ZuTremolo", in, path("out.wav"), "--tail -1", "--tail takes seconds from 0", 2},
+        {"ZuTremolo", in, path("out.wav"), "--tail -1", "--tail takes 0 to 3600 seconds", 2},
         {"ZuTremolo", in, path("out.wav"), "-n -y", "-n and -y contradict each other", 2},
         {"ZuTarvel2", in, out, "--param 0=square",
          "parameter 0 has no value texts (the plug-in "
@@ -106,6 +107,93 @@ TEST_F(Render, ReplacesAnExistingOutputWhole) {
     EXPECT_EQ(fs::status(path("out.wav")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
+    const struct {
+        std::string args, message;
+        int exitCode;
+    } cases[] = {
+        {"--block 65537", "--block takes 1 to 65536 frames", 2},
+        {"--block 100000000", "--block takes 1 to 65536 frames", 2},
+        {"--tail 3600.5", "--tail takes 0 to 3600 seconds", 2},
+        {"--tail 99999999999", "--tail takes 0 to 3600 seconds", 2},
+        {"--latency 1000001", "--latency takes 0 to 1000000 frames", 2},
+        {"--latency 99999999999", "--latency takes 0 to 1000000 frames", 2},
+        {"--program -1", "the plug-in has programs 0 to 15, not -1", 1},
+        {"--program 16", "the plug-in has programs 0 to 15, not 16", 1},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = render("ZuTremolo", path("in.wav"), path("out.wav"), c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find("zu-render: " + c.message + "\n"), std::string::npos)
+            << c.message << "\n"
+            << r.output;
+        EXPECT_EQ(names(), std::vector<std::string>{"in.wav"});
+    }
+    const ToolRun atTheBounds = render("ZuTremolo", path("in.wav"), path("out.wav"),
+                                       "-q --block 65536 --latency 1000000 --program 15");
+    EXPECT_EQ(atTheBounds.exitCode, 0) << atTheBounds.output;
+    EXPECT_EQ(readSound(path("out.wav")).info.frames, 4410);
+}
+
+TEST_F(Render, AWriteProtectedOutputIsReplacedOnlyWhenAsked) {
+    fs::copy_file(path("in.wav"), path("out.wav"));
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path("out.wav"), readOnly);
+    const std::string before = fileBytes(path("out.wav"));
+    ToolRun r = render("ZuOverdrive", path("in.wav"), path("out.wav"), "-q");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output,
+              "zu-render: '" + path("out.wav") + "' is write-protected (replace it with -y)\n");
+    EXPECT_EQ(fileBytes(path("out.wav")), before);
+    r = render("ZuOverdrive", path("in.wav"), path("out.wav"), "-q -y");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(fileBytes(path("out.wav")), before);
+    EXPECT_EQ(fs::status(path("out.wav")).permissions() & fs::perms::all, readOnly);
+    EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+// Outputs past the 4 GiB that the sizes in a WAV or AIFF header count: 1000 frames at 192 kHz
+// and 2800 s of silence after them make 537.6 million float frames, 4.3 GB.
+class FourGiBRender : public Render {
+protected:
+    void SetUp() override {
+        Render::SetUp();
+        writeSound(path("in192.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 192000, 1000, sine);
+    }
+    const std::string longTail = " --tail 2800 -e float --block 65536 -q ";
+    static constexpr sf_count_t kFrames = 1000 + 2800 * 192000;
+};
+
+TEST_F(FourGiBRender, AnAiffIsRefusedBeforeAnyWork) {
+    const ToolRun r = render("ZuTremolo", path("in192.wav"), path("out.aiff"), longTail);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "zu-render: cannot write '" + path("out.aiff") +
+                            "': AIFF (Apple/SGI) holds at most 4.29 GB (4 GiB) and this render "
+                            "makes 4.30 GB: name the output .rf64, .w64 or .caf\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "in192.wav"}));
+}
+
+TEST_F(FourGiBRender, AWavBecomesRF64AndEveryReaderSeesTheWholeSound) {
+    const ToolRun r = render("ZuTremolo", path("in192.wav"), path("out.wav"), identity + longTail);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(fs::file_size(path("out.wav")), static_cast<std::uintmax_t>(kFrames) * 8);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path("out.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_RF64 | SF_FORMAT_FLOAT);
+    EXPECT_EQ(info.frames, kFrames);
+    std::vector<float> block(2 * 65536);
+    ASSERT_EQ(sf_readf_float(file, block.data(), 1000), 1000);
+    for (std::size_t i = 0; i < 2000; ++i)
+        ASSERT_EQ(block[i], sine(i / 2, static_cast<int>(i % 2))) << i;
+    // The end of the file is where the header says, and silent.
+    ASSERT_EQ(sf_seek(file, kFrames - 65536, SEEK_SET), kFrames - 65536);
+    EXPECT_EQ(sf_readf_float(file, block.data(), 65536), 65536);
+    EXPECT_EQ(std::count(block.begin(), block.end(), 0.0f), 2 * 65536);
+    EXPECT_EQ(sf_readf_float(file, block.data(), 1), 0);
+    sf_close(file);
 }
 
 // A long render: ten minutes at 8 kHz, rendered one frame per call.

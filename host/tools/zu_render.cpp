@@ -39,21 +39,24 @@ const zu::host::ToolInfo kTool{
     "                      value from 0 to 1, or a value as the plug-in shows it:\n"
     "                      Frequency=6Hz, Volume=-6dB, Tremolo=square, Drive=70\n"
     "  --program N         select program N first\n"
-    "  --block N           frames per processing call (default 512)\n"
+    "  --block N           frames per processing call, 1 to 65536 (default 512)\n"
     "  --channels L,R      the input channels (from 1) fed to the plug-in's left and right\n"
-    "  --tail SECONDS      render this much silence after the input (delays, echoes)\n"
+    "  --tail SECONDS      render this much silence after the input (delays, echoes),\n"
+    "                      up to 3600\n"
     "  --latency N         drop the first N frames of output and render N more at the end,\n"
     "                      so that a delaying plug-in's output lines up with the input\n"
+    "                      (up to 1000000)\n"
     "\n"
     "Output format (as sox): the container from OUT's extension (wav, flac, aiff, ogg, ...),\n"
     "the input's sample encoding and depth unless given; integer samples of up to 24 bits\n"
-    "get triangular dither.\n"
+    "get triangular dither. A WAV file that would outgrow 4 GiB is written as RF64.\n"
     "  -b, --bits N        16, 24 or 32 (64 with -e float)\n"
     "  -e, --encoding E    signed or float\n"
     "  -D, --no-dither     round to integer samples without dither\n"
     "\n"
     "  -n, --no-overwrite  never replace an existing OUT\n"
-    "  -y, --overwrite     replace an existing OUT (the default)\n"
+    "  -y, --overwrite     replace an existing OUT, a write-protected one too (by default\n"
+    "                      only one that may be written)\n"
     "  -q, --quiet         print nothing but warnings and errors\n"
     "  -h, --help          this text\n"
     "  --version           the version of the tools\n"
@@ -72,17 +75,23 @@ const zu::host::ToolInfo kTool{
      {"--overwrite", false, "-y"},
      {"--quiet", false, "-q"}}};
 
+// Beyond these a render only wastes memory or time: no host calls with larger blocks, and no
+// plug-in delays or rings that long.
+constexpr int kMaxBlock = 65536;
+constexpr int kMaxTailSeconds = 3600;
+constexpr long long kMaxLatency = 1000000;
+
 struct Options {
     std::string plugin, input, output;
     std::vector<std::string> settings;
-    int program = -1;
+    std::optional<int> program;
     int block = 512;
     std::optional<std::pair<int, int>> channels; // from 1
     double tailSeconds = 0;
     long long latency = 0;
     zu::host::SampleRequest samples;
     bool dither = true;
-    bool overwrite = true;
+    zu::host::Replace replace = zu::host::Replace::unlessWriteProtected;
     bool quiet = false;
 };
 
@@ -117,9 +126,9 @@ Options parse(const zu::host::CommandLine& line) {
         else if (option == "--no-dither")
             o.dither = false;
         else if (option == "--no-overwrite")
-            o.overwrite = false;
+            o.replace = zu::host::Replace::never;
         else if (option == "--overwrite")
-            o.overwrite = true;
+            o.replace = zu::host::Replace::always;
         else if (option == "--quiet")
             o.quiet = true;
     }
@@ -129,10 +138,12 @@ Options parse(const zu::host::CommandLine& line) {
     o.output = line.positional[2];
     if (line.has("--no-overwrite") && line.has("--overwrite"))
         throw UsageError("-n and -y contradict each other");
-    if (o.block < 1) throw UsageError("--block must be at least 1");
-    if (!(o.tailSeconds >= 0 && o.tailSeconds < 1e6))
-        throw UsageError("--tail takes seconds from 0");
-    if (o.latency < 0) throw UsageError("--latency takes frames from 0");
+    if (o.block < 1 || o.block > kMaxBlock)
+        throw UsageError("--block takes 1 to " + std::to_string(kMaxBlock) + " frames");
+    if (!(o.tailSeconds >= 0 && o.tailSeconds <= kMaxTailSeconds))
+        throw UsageError("--tail takes 0 to " + std::to_string(kMaxTailSeconds) + " seconds");
+    if (o.latency < 0 || o.latency > kMaxLatency)
+        throw UsageError("--latency takes 0 to " + std::to_string(kMaxLatency) + " frames");
     if (o.samples.bits != 0 && o.samples.bits != 16 && o.samples.bits != 24 &&
         o.samples.bits != 32 && o.samples.bits != 64)
         throw UsageError("--bits takes 16, 24 or 32 (64 with -e float)");
@@ -179,8 +190,10 @@ int render(const Options& o) {
     const SF_INFO& in = reader.info();
     if (in.frames == 0) throw HostError("'" + o.input + "' holds no sound (0 frames)");
     const auto [left, right] = chooseChannels(o, reader.channels());
+    const auto tailFrames = static_cast<std::uint64_t>(std::llround(o.tailSeconds * in.samplerate));
+    const std::uint64_t expected = static_cast<std::uint64_t>(in.frames) + tailFrames;
     const int format =
-        zu::host::chooseOutputFormat(o.output, in.format, o.samples, 2, in.samplerate);
+        zu::host::chooseOutputFormat(o.output, in.format, o.samples, 2, in.samplerate, expected);
 
     zu::host::checkPluginLoads(o.plugin);
     zu::host::PluginLibrary library(o.plugin);
@@ -188,12 +201,12 @@ int render(const Options& o) {
     zu::host::PluginInstance instance(library, host);
     instance.dispatch(effOpen);
     if (instance.record().numOutputs < 1) throw HostError("the plug-in has no outputs");
-    if (o.program >= 0) {
-        if (o.program >= instance.record().numPrograms)
+    if (o.program) {
+        if (*o.program < 0 || *o.program >= instance.record().numPrograms)
             throw HostError("the plug-in has programs 0 to " +
                             std::to_string(instance.record().numPrograms - 1) + ", not " +
-                            std::to_string(o.program));
-        instance.setProgram(o.program);
+                            std::to_string(*o.program));
+        instance.setProgram(*o.program);
     }
     std::vector<std::pair<zu::host::Setting, std::string>> given;
     for (const std::string& text : o.settings) {
@@ -202,7 +215,7 @@ int render(const Options& o) {
         given.emplace_back(setting, text);
     }
 
-    zu::host::PendingOutput pending(o.output, o.input, o.overwrite);
+    zu::host::PendingOutput pending(o.output, o.input, o.replace);
     zu::host::SoundFileWriter writer(o.output, pending.descriptor(), format, 2, in.samplerate);
 
     if (reader.truncated())
@@ -215,13 +228,12 @@ int render(const Options& o) {
     zu::host::FileRenderPlan plan;
     plan.leftChannel = left;
     plan.rightChannel = right;
-    plan.tailFrames = static_cast<std::uint64_t>(std::llround(o.tailSeconds * in.samplerate));
+    plan.tailFrames = tailFrames;
     plan.latencyFrames = static_cast<std::uint64_t>(o.latency);
     plan.blockSize = o.block;
     plan.ditherBits = zu::host::ditheredBits(format);
     plan.dither = o.dither;
 
-    const std::uint64_t expected = static_cast<std::uint64_t>(in.frames) + plan.tailFrames;
     const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO);
     int shown = -1;
     const auto progress = [&](std::uint64_t done) {
