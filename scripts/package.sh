@@ -26,7 +26,7 @@ scripts/build.sh build-release "${release[@]}" "-DCMAKE_CXX_FLAGS=$compile" \
 for arch in x86_64 i686; do
     scripts/build.sh "build-release-mingw$([ "$arch" = x86_64 ] && echo 64 || true)" \
         "${release[@]}" -DZU_BUILD_TOOLS=OFF -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-$arch.cmake" \
-        -- shipped
+        -DCMAKE_MODULE_LINKER_FLAGS_RELEASE=-s -- shipped
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 changelog_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
@@ -120,7 +120,8 @@ windows_zip() {
     local build=$1 arch=$2 bits=$3
     local name=zu-plugins-$version-windows-$arch
     local dir=$work/$name
-    DESTDIR= cmake --install "$build" --prefix "$dir" --strip >/dev/null
+    # Stripped by the linker: strip would put its own time into the PE header.
+    DESTDIR= cmake --install "$build" --prefix "$dir" >/dev/null
     sed -e "s/@VERSION@/$version/g" -e "s/@BITS@/$bits/g" -e 's/$/\r/' \
         packaging/windows/README.txt >"$dir/README.txt"
     sed 's/$/\r/' LICENSE >"$dir/LICENSE.txt"
