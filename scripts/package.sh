@@ -83,7 +83,7 @@ deb_tree() {
         xargs md5sum) >"$root/DEBIAN/md5sums"
     chmod 0644 "$root/DEBIAN/md5sums"
     set_times "$root"
-    dpkg-deb --root-owner-group -Zxz --build "$root" dist/ >/dev/null
+    dpkg-deb --root-owner-group -Zxz --build "$root" "$dist/" >/dev/null
 }
 
 # A program that prints TOOL's output in the shape help2man reads: the synopsis on lines that
