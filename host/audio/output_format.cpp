@@ -43,10 +43,12 @@ Container containerFor(const std::string& extension) {
 }
 
 int requestedSubtype(const SampleRequest& request, int inputSubtype) {
-    const bool isFloat = request.encoding.empty()
-                             ? inputSubtype == SF_FORMAT_FLOAT || inputSubtype == SF_FORMAT_DOUBLE
-                             : request.encoding == "float";
     const int bits = request.bits;
+    // As sox: a depth that only integers have asks for integers.
+    const bool isFloat = request.encoding.empty() ? (inputSubtype == SF_FORMAT_FLOAT ||
+                                                     inputSubtype == SF_FORMAT_DOUBLE) &&
+                                                        bits != 16 && bits != 24
+                                                  : request.encoding == "float";
     if (isFloat) {
         if (bits == 0) return inputSubtype == SF_FORMAT_DOUBLE ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT;
         if (bits == 32) return SF_FORMAT_FLOAT;

@@ -270,6 +270,7 @@ TEST_F(LongRender, MemoryDoesNotGrowWithTheFile) {
 TEST_F(Render, KeepsTheInputFormatAndDithersOnlyWhenReducingFromFloat) {
     writeSound(path("in24.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 4800, sine);
     writeSound(path("in.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, 2205, sine);
+    writeSound(path("infloat.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, 4410, sine);
     const struct {
         std::string input, output, args;
         int format;
@@ -286,6 +287,8 @@ TEST_F(Render, KeepsTheInputFormatAndDithersOnlyWhenReducingFromFloat) {
         {"in24.wav", "out.flac", "-D", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
         {"in.wav", "out.aif", "-D", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, true},
         {"in.aiff", "out.wav", "-D", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"infloat.wav", "out.wav", "-b 16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+        {"infloat.wav", "out.wav", "-b 32", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
     };
     for (const auto& c : cases) {
         const ToolRun r =
@@ -364,6 +367,50 @@ TEST_F(Render, PicksChannelsMonoBecomesStereoAndATruncatedFileWarns) {
     out = readSound(path("out.wav"));
     EXPECT_GT(out.info.frames, 2150);
     EXPECT_LT(out.info.frames, 2210);
+}
+
+TEST_F(Render, AnUnreadableInputIsSaidInPlainWordsAndACutStreamRendersAsFarAsItDecodes) {
+    writeSound(path("in.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 44100, sine);
+    const std::string flac = fileBytes(path("in.flac"));
+    const auto cut = [&](const std::string& name, std::size_t bytes) {
+        std::FILE* f = std::fopen(path(name).c_str(), "wb");
+        std::fwrite(flac.data(), 1, bytes, f);
+        std::fclose(f);
+    };
+    cut("half.flac", flac.size() / 2);
+    cut("header.flac", 60);
+    cut("nosound.flac", 100);
+    fs::create_directory(path("folder.wav"));
+    std::FILE* text = std::fopen(path("text.wav").c_str(), "w");
+    std::fputs("not a sound\n", text);
+    std::fclose(text);
+    const struct {
+        std::string input, message;
+    } unreadable[] = {
+        {"missing.wav", "no such file"},
+        {"folder.wav", "it is a folder, not a sound file"},
+        {"text.wav", "not a sound file of a format this tool reads"},
+        {"header.flac", "its header cannot be read (damaged or cut short?)"},
+        {"nosound.flac", "its sound cannot be decoded (damaged?)"},
+    };
+    for (const auto& c : unreadable) {
+        const ToolRun r = render("ZuTremolo", path(c.input), path("out.wav"), "-q");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.output,
+                  "zu-render: cannot read sound file '" + path(c.input) + "': " + c.message + "\n");
+    }
+    const ToolRun r = render("ZuTremolo", path("half.flac"), path("out.wav"), identity + " -D -q");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto out = readSound(path("out.wav"));
+    EXPECT_EQ(r.output, "zu-render: warning: '" + path("half.flac") + "' cannot be decoded after " +
+                            std::to_string(out.info.frames) +
+                            " of 44100 frames (damaged or cut short?); rendered the sound before "
+                            "that\n");
+    EXPECT_GT(out.info.frames, 10000);
+    EXPECT_LT(out.info.frames, 30000);
+    const auto in = readSound(path("in.flac"));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(out.info.frames) * 2; ++i)
+        ASSERT_EQ(out.samples[i], in.samples[i]) << i;
 }
 
 TEST_F(Render, TailAndLatencyLineUpADelayingPlugin) {
