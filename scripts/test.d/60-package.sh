@@ -1,11 +1,11 @@
 # The release artefacts: the package through lintian, installed, removed; the zips; same bytes twice.
 # needs: base toolkit win32 package
 # scripts/package.sh, then: lintian finds no error or warning; the package installs with dpkg -i
-# (as root; removed again whatever happens), its plug-ins load in a scan of their folder, every
-# tool has its manual page and prints the version, and dpkg -r leaves none of its files; each
-# zip holds exactly the four DLLs of its width and the two text files; a second run of
-# package.sh over the same build outputs, from another umask, time zone and file times, gives
-# byte-identical artefacts.
+# (as root; removed again whatever happens), its plug-ins load in a scan of their folder (and
+# lv2ls lists the LV2 edition's once the build makes it), every tool has its manual page and
+# prints the version, and dpkg -r leaves none of its files; each zip holds exactly the four DLLs
+# of its width and the two text files; a second run of package.sh over the same build outputs,
+# from another umask, time zone and file times, gives byte-identical artefacts.
 set -euo pipefail
 
 plugins=(ZuLoFi ZuOverdrive ZuTarvel2 ZuTremolo)
@@ -77,6 +77,22 @@ scan_finds_plugins() {
     done
 }
 check "zu-inspect --scan of /usr/lib/vst/zu-plugins loads the four plug-ins" scan_finds_plugins
+
+# The LV2 edition ships once the build makes its bundles (build-release/lv2/): then the package
+# must bring them and lv2ls list the four.
+if compgen -G 'build-release/lv2/*.lv2' >/dev/null; then
+    lv2_finds_plugins() {
+        local listed plugin
+        listed=$(LV2_PATH=/usr/lib/lv2 lv2ls) || return 1
+        for plugin in "${plugins[@]}"; do
+            grep -qxF "urn:zu-plugins:lv2:$plugin" <<<"$listed" || {
+                echo "lv2ls does not list urn:zu-plugins:lv2:$plugin"
+                return 1
+            }
+        done
+    }
+    check "lv2ls finds the four LV2 plug-ins" lv2_finds_plugins
+fi
 
 has_tools() {
     echo "tools: ${tools[*]}"
