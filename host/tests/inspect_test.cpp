@@ -18,10 +18,11 @@ const std::string kInspect = ZU_INSPECT;
 
 class Inspect : public zu::testing::ToolFolder {
 protected:
-    // A plug-in cut short, a sound file named like a plug-in, and a good plug-in.
+    // A plug-in cut short (inside its code, whatever the size of its debugging information), a
+    // sound file named like a plug-in, and a good plug-in.
     void makeCandidates() {
         fs::copy_file(pluginPath("ZuOverdrive"), path("cut.so"));
-        fs::resize_file(path("cut.so"), fs::file_size(path("cut.so")) / 3);
+        fs::resize_file(path("cut.so"), 20000);
         zu::testing::writeSound(path("sound.so"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 10,
                                 [](std::size_t, int) { return 0.0f; });
         fs::create_directory(path("sub"));
