@@ -9,6 +9,7 @@
 #include "audio_file.h"
 #include "command_line.h"
 #include "host.h"
+#include "host_error.h"
 #include "plan.h"
 #include "plugin_instance.h"
 #include "plugin_library.h"
@@ -40,9 +41,14 @@ host::StereoSignal render(const fs::path& pluginFile, const demo::Rendering& r,
 }
 
 std::vector<demo::Rendering> readPlans(const fs::path& planDir) {
+    std::error_code error;
+    if (!fs::is_directory(planDir, error))
+        throw host::HostError("no folder of plans '" + planDir.string() + "'");
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(planDir))
         if (entry.path().extension() == ".plan") files.push_back(entry.path());
+    if (files.empty())
+        throw host::HostError("'" + planDir.string() + "' holds no plans (files named *.plan)");
     std::sort(files.begin(), files.end());
     std::vector<demo::Rendering> all;
     for (const auto& file : files) {
@@ -57,9 +63,16 @@ int renderDemo(const zu::host::CommandLine& line) {
         throw zu::host::UsageError("expected OUTDIR PLUGINDIR PLANDIR");
     const fs::path outDir = line.positional[0], pluginDir = line.positional[1],
                    planDir = line.positional[2];
-    fs::create_directories(outDir);
+    std::error_code error;
+    if (!fs::is_directory(pluginDir, error))
+        throw host::HostError("no folder of plug-ins '" + pluginDir.string() + "'");
+    const std::vector<demo::Rendering> renderings = readPlans(planDir);
+    fs::create_directories(outDir, error);
+    if (error)
+        throw host::HostError("cannot make the folder '" + outDir.string() +
+                              "': " + error.message());
     std::set<std::string> written;
-    for (const demo::Rendering& r : readPlans(planDir)) {
+    for (const demo::Rendering& r : renderings) {
         const fs::path pluginFile = pluginDir / (r.plugin + ".so");
         const host::StereoSignal input = demo::makeSound(r.sound, kSampleRate);
         if (written.insert(r.sound).second)

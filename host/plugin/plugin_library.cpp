@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "binary_kind.h"
 #include "dynamic_library.h"
 #include "host_error.h"
 
@@ -15,9 +16,12 @@ PluginLibrary::PluginLibrary(const std::string& path)
     if (!S_ISREG(info.st_mode)) throw HostError("'" + path + "' is not a plug-in file");
     std::string why;
     handle = dynamic_library::open(path, why);
-    if (handle == nullptr)
+    if (handle == nullptr) {
+        if (const std::string kind = foreignBinaryReason(path); !kind.empty())
+            throw HostError("'" + path + "' is " + kind);
         throw HostError("'" + path + "' is not a plug-in that this host can load" +
                         (why.empty() ? std::string() : " (" + why + ")"));
+    }
     for (const char* name : {"VSTPluginMain", "main"}) {
         if (void* symbol = dynamic_library::symbol(handle, name)) {
             entryProc = reinterpret_cast<EntryProc>(symbol);

@@ -106,8 +106,8 @@ TEST_F(Inspect, ADamagedFileIsOneLineInEveryToolAndAScanGoesOn) {
     r = run(kInspect + " " + dir.string() + " " + pluginPath("ZuTremolo"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, path("cut.so") + ": damaged: bus error while loading\n" + path("sound.so") +
-                            ": is not a plug-in that this host can load (" + path("sound.so") +
-                            ": invalid ELF header)\n" + path("sub/ZuLoFi.so") +
+                            ": is not a plug-in (not a shared library at all)\n" +
+                            path("sub/ZuLoFi.so") +
                             ": ok, \"ZuLF\", 3 parameters, 16 programs, 2 in, 2 out\n" +
                             pluginPath("ZuTremolo") +
                             ": ok, \"ZuTr\", 4 parameters, 16 programs, 2 in, 2 out\n");
@@ -126,6 +126,39 @@ TEST_F(Inspect, ADamagedFileIsOneLineInEveryToolAndAScanGoesOn) {
                             "\"outputs\": 2, \"editor\": false}"),
               std::string::npos)
         << r.output;
+}
+
+TEST_F(Inspect, AFileOfAnotherKindIsNamedInPlainWordsByEveryTool) {
+    const auto write = [&](const std::string& name, std::string bytes) {
+        bytes.resize(4096, '\0');
+        std::FILE* f = std::fopen(path(name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    write("windows.dll", "MZ\x90");
+    write("elf32.so", std::string("\x7f"
+                                  "ELF\x01\x01\x01",
+                                  7));
+    write("notes.so", "some notes, not a program");
+    const struct {
+        std::string file, says;
+    } cases[] = {
+        {"windows.dll", "is a Windows plug-in (DLL): this host loads Linux ones (.so)"},
+        {"elf32.so", "is a 32-bit plug-in: this host is 64-bit (use the tools of a 32-bit build)"},
+        {"notes.so", "is not a plug-in (not a shared library at all)"},
+    };
+    zu::testing::writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 10,
+                            [](std::size_t, int) { return 0.0f; });
+    for (const auto& c : cases)
+        for (const std::string& command :
+             {kInspect + " " + path(c.file), std::string(ZU_RENDER) + " " + path(c.file) + " " +
+                                                 path("in.wav") + " " + path("out.wav")}) {
+            const ToolRun r = run(command);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_NE(r.output.find("'" + path(c.file) + "' " + c.says + "\n"), std::string::npos)
+                << r.output;
+            EXPECT_EQ(r.output.find("ELF"), std::string::npos) << r.output;
+        }
 }
 
 TEST_F(Inspect, ScanReadsVstPath) {

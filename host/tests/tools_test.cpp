@@ -72,7 +72,10 @@ TEST_F(Tools, RenderMatchesProcessingThroughTheHostLibrary) {
 TEST_F(Tools, ErrorsAreReportedWithANonZeroExit) {
     const std::string render = std::string(ZU_RENDER) + " ";
     const std::string inspect = std::string(ZU_INSPECT) + " ";
+    const std::string editor = std::string(ZU_EDITOR) + " " + pluginPath("ZuTarvel2") + " ";
+    const std::string demo = std::string(ZU_DEMO) + " " + path("demo") + " " + ZU_PLUGIN_DIR + " ";
     const std::string in = path("in.wav"), out = path("out.wav");
+    fs::create_directory(path("no-plans"));
     // Exit 2 for what is wrong on the command line itself, 1 for what is found at run time.
     const struct {
         std::string command;
@@ -80,6 +83,10 @@ TEST_F(Tools, ErrorsAreReportedWithANonZeroExit) {
         int exitCode = 1;
     } cases[] = {
         {inspect + path("missing.so"), "no such file"},
+        {editor + "--seconds 0", "--seconds takes a time above 0", 2},
+        {editor + "--screenshot " + path("x.jpg"), "--screenshot writes a PNG picture", 2},
+        {demo + path("no-plans"), "holds no plans (files named *.plan)"},
+        {demo + path("missing"), "no folder of plans"},
         {inspect + in, "is not a plug-in"},
         {inspect + dir.string(), "no plug-in files (.so) found"},
         {inspect, "usage: zu-inspect PLUGIN", 2},

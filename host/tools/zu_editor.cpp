@@ -2,9 +2,11 @@
 // plug-in's editor inside a host window, sends it idle requests on a timer and prints every
 // automation, edit gesture and window size request it sends the host, one line each on
 // standard output. Timings go to standard error.
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -108,6 +110,13 @@ private:
     bool done = false;
 };
 
+bool hasPngExtension(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return extension.size() == 4 && std::tolower(static_cast<unsigned char>(extension[1])) == 'p' &&
+           std::tolower(static_cast<unsigned char>(extension[2])) == 'n' &&
+           std::tolower(static_cast<unsigned char>(extension[3])) == 'g';
+}
+
 int runEditor(const CommandLine& line) {
     if (line.positional.size() != 1) throw UsageError("expected one PLUGIN file");
     const auto screenshot = line.all("--screenshot");
@@ -116,6 +125,12 @@ int runEditor(const CommandLine& line) {
     const double rate = rates.empty() ? 20.0 : numberOf<double>("--rate", rates.back());
     if (rate < 15 || rate > 30) throw UsageError("--rate takes 15 to 30 idle calls a second");
     const double limit = seconds.empty() ? 0.0 : numberOf<double>("--seconds", seconds.back());
+    if (!seconds.empty() && !(limit > 0))
+        throw UsageError("--seconds takes a time above 0 (without it the editor stays until its "
+                         "window is closed)");
+    if (!screenshot.empty() && !hasPngExtension(screenshot.back()))
+        throw UsageError("--screenshot writes a PNG picture: name the file .png, not '" +
+                         screenshot.back() + "'");
     const auto scales = line.all("--scale");
     const double scale = scales.empty() ? 0.0 : numberOf<double>("--scale", scales.back());
     if (!scales.empty() && (scale < 1 || scale > 3))
