@@ -61,12 +61,13 @@ public:
         const float* const in[2] = {audio[kInputLeft], audio[kInputRight]};
         float* const out[2] = {audio[kOutputLeft], audio[kOutputRight]};
         const bool on = enabled == nullptr || !(*enabled <= 0.0f);
-        bypass.run(in, out, frames, on,
-                   [this](const float* const from[2], float* const to[2], std::uint32_t n) {
-                       float* inputs[2] = {const_cast<float*>(from[0]), const_cast<float*>(from[1])};
-                       float* outputs[2] = {to[0], to[1]};
-                       effect.processReplacing(inputs, outputs, static_cast<int>(n));
-                   });
+        bypass.run(
+            in, out, frames, on,
+            [this](const float* const from[2], float* const to[2], std::uint32_t n) {
+                float* inputs[2] = {const_cast<float*>(from[0]), const_cast<float*>(from[1])};
+                float* outputs[2] = {to[0], to[1]};
+                effect.processReplacing(inputs, outputs, static_cast<int>(n));
+            });
     }
 
 private:
@@ -110,7 +111,9 @@ template <class Instance> struct Descriptor {
         }
     }
     static Instance& self(LV2_Handle handle) { return *static_cast<Instance*>(handle); }
-    static void connect(LV2_Handle h, std::uint32_t port, void* data) { self(h).connect(port, data); }
+    static void connect(LV2_Handle h, std::uint32_t port, void* data) {
+        self(h).connect(port, data);
+    }
     static void activate(LV2_Handle h) { self(h).activate(); }
     static void run(LV2_Handle h, std::uint32_t frames) { self(h).run(frames); }
     static void deactivate(LV2_Handle h) { self(h).deactivate(); }
@@ -120,13 +123,13 @@ template <class Instance> struct Descriptor {
 
 } // namespace zu::lv2
 
-#define ZU_LV2_ENTRY(EffectClass, description)                                                    \
+#define ZU_LV2_ENTRY(EffectClass, description)                                                     \
     extern "C" __attribute__((visibility("default"))) const LV2_Descriptor* lv2_descriptor(        \
         std::uint32_t index) {                                                                     \
         using D = zu::lv2::Descriptor<zu::lv2::Instance<EffectClass, description>>;                \
-        static const std::string uri = zu::lv2::pluginUri(description.name);                      \
-        static const LV2_Descriptor descriptor = {                                                 \
-            uri.c_str(), D::instantiate, D::connect,    D::activate,                              \
-            D::run,      D::deactivate,  D::cleanup,    D::extensionData};                         \
+        static const std::string uri = zu::lv2::pluginUri(description.name);                       \
+        static const LV2_Descriptor descriptor = {uri.c_str(), D::instantiate,  D::connect,        \
+                                                  D::activate, D::run,          D::deactivate,     \
+                                                  D::cleanup,  D::extensionData};                  \
         return index == 0 ? &descriptor : nullptr;                                                 \
     }

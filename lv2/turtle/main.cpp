@@ -73,8 +73,9 @@ void writeFile(const std::string& path, auto write) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc < 4) throw std::runtime_error("usage: zu-lv2-turtle PLUGIN DIR BINARY "
-                                               "[--ui UI_BINARY] [--plan PLAN]");
+        if (argc < 4)
+            throw std::runtime_error("usage: zu-lv2-turtle PLUGIN DIR BINARY "
+                                     "[--ui UI_BINARY] [--plan PLAN]");
         const PluginDescription& plugin = findPlugin(argv[1]);
         const std::string dir = argv[2];
         BundleFiles files{argv[3], {}};

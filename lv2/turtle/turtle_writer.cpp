@@ -64,8 +64,8 @@ void writeAudioPorts(std::ostream& out) {
                   {kOutputRight, "OutputPort", "out_right", "Right out"}};
     for (const auto& port : kAudio)
         out << "    lv2:port [\n        a lv2:AudioPort , lv2:" << port.direction
-            << " ;\n        lv2:index " << port.index << " ;\n        lv2:symbol \""
-            << port.symbol << "\" ;\n        lv2:name \"" << port.name << "\" ;\n    ] ;\n";
+            << " ;\n        lv2:index " << port.index << " ;\n        lv2:symbol \"" << port.symbol
+            << "\" ;\n        lv2:name \"" << port.name << "\" ;\n    ] ;\n";
 }
 
 void writeControlPort(std::ostream& out, std::uint32_t index, const Parameter& p) {
@@ -80,8 +80,8 @@ void writeControlPort(std::ostream& out, std::uint32_t index, const Parameter& p
         out << "        lv2:portProperty lv2:integer , lv2:enumeration"
             << (toggled ? " , lv2:toggled" : "") << " ;\n";
         for (std::size_t c = 0; c < p.choices.size(); ++c)
-            out << "        lv2:scalePoint [ rdfs:label " << quoted(p.choices[c])
-                << " ; rdf:value " << decimal(p.minimum + static_cast<float>(c)) << " ] ;\n";
+            out << "        lv2:scalePoint [ rdfs:label " << quoted(p.choices[c]) << " ; rdf:value "
+                << decimal(p.minimum + static_cast<float>(c)) << " ] ;\n";
     } else if (p.integer) {
         out << "        lv2:portProperty lv2:integer ;\n";
     }
@@ -105,8 +105,8 @@ std::string pluginFile(const PluginDescription& plugin) {
 void writeManifest(std::ostream& out, const PluginDescription& plugin, const BundleFiles& files,
                    const std::vector<Preset>& presets) {
     out << kPrefixes;
-    out << iri(pluginUri(plugin.name)) << "\n    a lv2:Plugin ;\n    lv2:binary <"
-        << files.binary << "> ;\n    rdfs:seeAlso <" << pluginFile(plugin) << "> .\n";
+    out << iri(pluginUri(plugin.name)) << "\n    a lv2:Plugin ;\n    lv2:binary <" << files.binary
+        << "> ;\n    rdfs:seeAlso <" << pluginFile(plugin) << "> .\n";
     if (!files.uiBinary.empty())
         out << "\n"
             << iri(uiUri(plugin.name)) << "\n    a ui:X11UI ;\n    ui:binary <" << files.uiBinary
