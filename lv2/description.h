@@ -10,6 +10,18 @@
 
 namespace zu::lv2 {
 
+// A factory setting: the normalised values that differ from the defaults, by index.
+struct PresetSetting {
+    int index;
+    float normalised;
+};
+
+struct FactoryPreset {
+    // [_a-zA-Z0-9-]+: the end of the preset's URI, and its label.
+    const char* name;
+    std::span<const PresetSetting> settings;
+};
+
 struct PluginDescription {
     // The deliverable's name: bundle, binary and the end of the URI.
     std::string_view name;
@@ -20,6 +32,13 @@ struct PluginDescription {
     std::span<const Parameter> parameters;
     // Frames the output lags the input; a latency port when not zero.
     std::uint32_t latencyFrames;
+    // Besides the defaults, which every bundle has as the preset "default".
+    std::span<const FactoryPreset> presets;
 };
+
+// A parameter's default in units: the value of its port before any change.
+inline float defaultUnits(const Parameter& p) {
+    return p.toUnits(p.defaultValue);
+}
 
 } // namespace zu::lv2

@@ -30,7 +30,7 @@ public:
         effect.setSampleRate(static_cast<float>(sampleRate));
         // The effect derived its rate-dependent values at its default rate: again at this one.
         for (std::uint32_t i = 0; i < kNumParameters; ++i) {
-            applied[i] = Plugin.parameters[i].defaultValue;
+            applied[i] = defaultUnits(Plugin.parameters[i]);
             effect.setParameter(static_cast<int>(i), effect.getParameter(static_cast<int>(i)));
         }
     }

@@ -3,30 +3,30 @@
 
 #include <cmath>
 #include <span>
-#include <string_view>
 
 namespace zu {
 
-enum class Unit { None, Hertz, Percent, Decibel, Frames, Steps };
+enum class Unit { none, hertz, percent, gain, frames, bits };
 
 struct Parameter {
-    std::string_view symbol;
-    std::string_view name;
+    const char* symbol;
+    const char* name;
     Unit unit;
     float minimum;
     float maximum;
-    float defaultValue;
-    std::span<const std::string_view> choices;
-    bool integer;
-    float (*toNormalised)(float units);
+    float defaultValue; // normalised
     float (*toUnits)(float normalised);
+    float (*toNormalised)(float units);
+    int steps = 0;
+    std::span<const char* const> choices = {};
+    constexpr bool stepped() const { return steps > 0; }
 };
 
 namespace standin {
-inline constexpr std::string_view kShapes[] = {"Sine",     "Triangle", "Square",  "Saw up",
-                                               "Saw down", "Exp up",   "Exp down"};
-inline constexpr std::string_view kStereo[] = {"Normal", "Inverse"};
-inline constexpr std::string_view kNoYes[] = {"No", "Yes"};
+inline constexpr const char* kShapes[] = {"Sine",     "Triangle", "Square",  "Saw up",
+                                          "Saw down", "Exp up",   "Exp down"};
+inline constexpr const char* kStereo[] = {"Normal", "Inverse"};
+inline constexpr const char* kNoYes[] = {"No", "Yes"};
 inline float pcToN(float u) {
     return u / 100.0f;
 }
@@ -80,54 +80,31 @@ inline float nToTh(float n) {
 }
 } // namespace standin
 
-inline const Parameter kTremoloParameters[] = {
-    {"frequency",
-     "Frequency",
-     Unit::Hertz,
-     0.01f,
-     20.0f,
-     standin::nToHz(0.44677f),
-     {},
-     false,
-     standin::hzToN,
-     standin::nToHz},
-    {"depth", "Depth", Unit::Percent, 0, 100, 60, {}, false, standin::pcToN, standin::nToPc},
-    {"waveform", "Tremolo", Unit::None, 0, 6, 0, standin::kShapes, true, standin::choice7ToN,
-     standin::nToChoice7},
-    {"stereo", "Stereo", Unit::None, 0, 1, 0, standin::kStereo, true, standin::choice2ToN,
-     standin::nToChoice2},
+using namespace standin;
+inline constexpr Parameter kTremoloParameters[] = {
+    {"frequency", "Frequency", Unit::hertz, 0.01f, 20.0f, 0.44677f, nToHz, hzToN},
+    {"depth", "Depth", Unit::percent, 0, 100, 0.6f, nToPc, pcToN},
+    {"waveform", "Waveform", Unit::none, 0, 6, 0, nToChoice7, choice7ToN, 7, kShapes},
+    {"stereo", "Stereo", Unit::none, 0, 1, 0, nToChoice2, choice2ToN, 2, kStereo},
 };
-inline const Parameter kOverdriveParameters[] = {
-    {"drive", "Drive", Unit::None, 0, 1, 0, {}, false, standin::same, standin::same},
-    {"depth", "Depth", Unit::Percent, 0, 100, 100, {}, false, standin::pcToN, standin::nToPc},
-    {"volume", "Volume", Unit::None, 0, 1, 1, {}, false, standin::same, standin::same},
+inline constexpr Parameter kOverdriveParameters[] = {
+    {"drive", "Drive", Unit::none, 0, 1, 0, same, same},
+    {"depth", "Depth", Unit::percent, 0, 100, 1, nToPc, pcToN},
+    {"volume", "Volume", Unit::gain, 0, 1, 1, same, same},
 };
-inline const Parameter kLoFiParameters[] = {
-    {"bit", "Bit depth", Unit::None, 2, 16, 16, {}, true, standin::bitToN, standin::nToBit},
-    {"rate", "Rate", Unit::Hertz, 100, 40000, 40000, {}, true, standin::rateToN, standin::nToRate},
-    {"interpolate", "Interpolate", Unit::None, 0, 1, 0, standin::kNoYes, true, standin::choice2ToN,
-     standin::nToChoice2},
+inline constexpr Parameter kLoFiParameters[] = {
+    {"bit", "Bit depth", Unit::bits, 2, 16, 1, nToBit, bitToN, 15},
+    {"rate", "Rate", Unit::hertz, 100, 40000, 1, nToRate, rateToN, 39901},
+    {"interpolate", "Interpolate", Unit::none, 0, 1, 0, nToChoice2, choice2ToN, 2, kNoYes},
 };
-inline const Parameter kTarvel2Parameters[] = {
-    {"waveform", "Waveform", Unit::None, 0, 6, 0, standin::kShapes, true, standin::wToN,
-     standin::nToW},
-    {"distortion",
-     "Distortion",
-     Unit::Percent,
-     0,
-     100,
-     0,
-     {},
-     false,
-     standin::pcToN,
-     standin::nToPc},
-    {"transpose", "Transpose", Unit::Steps, 0, 100, 0, {}, true, standin::pcToN, standin::nToPc},
-    {"threshold", "Threshold", Unit::Frames, 1, 1000, 1, {}, true, standin::thToN, standin::nToTh},
-    {"mix", "Mix", Unit::Percent, 0, 100, 100, {}, false, standin::pcToN, standin::nToPc},
-    {"volume", "Output volume", Unit::None, 0, 1, 0.5f, {}, false, standin::same, standin::same},
+inline constexpr Parameter kTarvel2Parameters[] = {
+    {"waveform", "Waveform", Unit::none, 0, 6, 0, nToW, wToN, 7, kShapes},
+    {"distortion", "Distortion", Unit::percent, 0, 100, 0, nToPc, pcToN},
+    {"transpose", "Transpose", Unit::none, 0, 100, 0, nToPc, pcToN, 101},
+    {"threshold", "Threshold", Unit::frames, 1, 1000, 0, nToTh, thToN, 1000},
+    {"mix", "Mix", Unit::percent, 0, 100, 1, nToPc, pcToN},
+    {"volume", "Output volume", Unit::gain, 0, 1, 0.5f, same, same},
 };
+inline constexpr unsigned kTarvel2LatencyStandIn = 1102;
 
 } // namespace zu
-namespace zu {
-inline constexpr unsigned kTarvel2LatencyStandIn = 1102;
-}

@@ -1,15 +1,11 @@
-// zu-lv2-turtle PLUGIN DIR BINARY [--ui UI_BINARY] [--plan PLAN]: writes the Turtle files of
-// PLUGIN's bundle into DIR. The presets are the defaults and, with a plan, one per rendering
-// of the plan (named by its label, its settings over the defaults).
-#include <algorithm>
-#include <cctype>
+// zu-lv2-turtle PLUGIN DIR BINARY [--ui UI_BINARY]: writes the Turtle files of PLUGIN's bundle
+// into DIR: the manifest, the plug-in's description and its presets.
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
-#include "plan.h"
 #include "plugins.h"
 #include "turtle_writer.h"
 
@@ -23,41 +19,17 @@ const PluginDescription& findPlugin(const std::string& name) {
     throw std::runtime_error("no plug-in '" + name + "'");
 }
 
-std::string lower(std::string_view text) {
-    std::string s(text);
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-// A parameter by index, symbol or name (case ignored).
-std::size_t findParameter(const PluginDescription& plugin, const std::string& key) {
-    const auto& parameters = plugin.parameters;
-    if (!key.empty() && std::all_of(key.begin(), key.end(), ::isdigit)) {
-        const std::size_t index = std::stoul(key);
-        if (index < parameters.size()) return index;
-    }
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (lower(parameters[i].symbol) == lower(key) || lower(parameters[i].name) == lower(key))
-            return i;
-    throw std::runtime_error("no parameter '" + key + "' in " + std::string(plugin.name));
-}
-
-std::vector<Preset> presets(const PluginDescription& plugin, const std::string& planPath) {
+// The defaults, then each factory preset: its settings over the defaults, in units.
+std::vector<Preset> allPresets(const PluginDescription& plugin) {
     Preset defaults{"default", {}};
     for (const zu::Parameter& p : plugin.parameters)
-        defaults.values.push_back(p.defaultValue);
+        defaults.values.push_back(defaultUnits(p));
     std::vector<Preset> all{defaults};
-    if (planPath.empty()) return all;
-    for (const zu::demo::Rendering& rendering : zu::demo::readPlan(planPath)) {
-        Preset preset{rendering.label, defaults.values};
-        for (const std::string& setting : rendering.settings) {
-            const auto equals = setting.find('=');
-            if (equals == std::string::npos)
-                throw std::runtime_error(planPath + ": '" + setting + "' is no setting");
-            const std::size_t i = findParameter(plugin, setting.substr(0, equals));
-            preset.values[i] = plugin.parameters[i].toUnits(std::stof(setting.substr(equals + 1)));
-        }
+    for (const FactoryPreset& factory : plugin.presets) {
+        Preset preset{factory.name, defaults.values};
+        for (const PresetSetting& s : factory.settings)
+            preset.values.at(static_cast<std::size_t>(s.index)) =
+                plugin.parameters[static_cast<std::size_t>(s.index)].toUnits(s.normalised);
         all.push_back(preset);
     }
     return all;
@@ -75,21 +47,15 @@ int main(int argc, char** argv) {
     try {
         if (argc < 4)
             throw std::runtime_error("usage: zu-lv2-turtle PLUGIN DIR BINARY "
-                                     "[--ui UI_BINARY] [--plan PLAN]");
+                                     "[--ui UI_BINARY]");
         const PluginDescription& plugin = findPlugin(argv[1]);
         const std::string dir = argv[2];
         BundleFiles files{argv[3], {}};
-        std::string plan;
-        for (int i = 4; i + 1 < argc; i += 2) {
-            const std::string option = argv[i];
-            if (option == "--ui")
-                files.uiBinary = argv[i + 1];
-            else if (option == "--plan")
-                plan = argv[i + 1];
-            else
-                throw std::runtime_error("unknown option '" + option + "'");
-        }
-        const std::vector<Preset> all = presets(plugin, plan);
+        if (argc == 6 && std::string(argv[4]) == "--ui")
+            files.uiBinary = argv[5];
+        else if (argc != 4)
+            throw std::runtime_error("unknown arguments after '" + std::string(argv[3]) + "'");
+        const std::vector<Preset> all = allPresets(plugin);
         writeFile(dir + "/manifest.ttl",
                   [&](std::ostream& out) { writeManifest(out, plugin, files, all); });
         writeFile(dir + "/" + pluginFile(plugin),

@@ -35,18 +35,20 @@ std::string quoted(std::string_view text) {
 }
 
 // The LV2 unit of a parameter's unit, or none.
-const char* unitIri(Unit unit) {
+const char* unitTerm(Unit unit) {
     switch (unit) {
-    case Unit::Hertz:
+    case Unit::hertz:
         return "units:hz";
-    case Unit::Percent:
+    case Unit::percent:
         return "units:pc";
-    case Unit::Decibel:
-        return "units:db";
-    case Unit::Frames:
+    case Unit::gain:
+        return "units:coef";
+    case Unit::frames:
         return "units:frame";
-    case Unit::Steps:
-    case Unit::None:
+    case Unit::bits:
+        return "[ a units:Unit ; rdfs:label \"bits\" ; units:symbol \"bits\" ; "
+               "units:render \"%.0f bits\" ]";
+    case Unit::none:
         break;
     }
     return nullptr;
@@ -71,10 +73,10 @@ void writeAudioPorts(std::ostream& out) {
 void writeControlPort(std::ostream& out, std::uint32_t index, const Parameter& p) {
     out << "    lv2:port [\n        a lv2:ControlPort , lv2:InputPort ;\n        lv2:index "
         << index << " ;\n        lv2:symbol " << quoted(p.symbol) << " ;\n        lv2:name "
-        << quoted(p.name) << " ;\n        lv2:default " << decimal(p.defaultValue)
+        << quoted(p.name) << " ;\n        lv2:default " << decimal(defaultUnits(p))
         << " ;\n        lv2:minimum " << decimal(p.minimum) << " ;\n        lv2:maximum "
         << decimal(p.maximum) << " ;\n";
-    if (const char* unit = unitIri(p.unit)) out << "        units:unit " << unit << " ;\n";
+    if (const char* unit = unitTerm(p.unit)) out << "        units:unit " << unit << " ;\n";
     if (!p.choices.empty()) {
         const bool toggled = p.choices.size() == 2 && p.minimum == 0.0f && p.maximum == 1.0f;
         out << "        lv2:portProperty lv2:integer , lv2:enumeration"
@@ -82,7 +84,7 @@ void writeControlPort(std::ostream& out, std::uint32_t index, const Parameter& p
         for (std::size_t c = 0; c < p.choices.size(); ++c)
             out << "        lv2:scalePoint [ rdfs:label " << quoted(p.choices[c]) << " ; rdf:value "
                 << decimal(p.minimum + static_cast<float>(c)) << " ] ;\n";
-    } else if (p.integer) {
+    } else if (p.stepped()) {
         out << "        lv2:portProperty lv2:integer ;\n";
     }
     out << "    ] ;\n";

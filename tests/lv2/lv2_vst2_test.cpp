@@ -69,7 +69,7 @@ TEST(LV2Presets, EveryPresetLoadsAndSoundsAsTheVst2EditionWithItsValues) {
                 const float value = lv2.control(std::string(p.symbol));
                 ASSERT_GE(value, p.minimum);
                 ASSERT_LE(value, p.maximum);
-                if (value != p.defaultValue) settings.push_back({i, value});
+                if (value != lv2::defaultUnits(p)) settings.push_back({i, value});
             }
             if (preset == lv2::presetUri(plugin->name, "default")) {
                 EXPECT_TRUE(settings.empty());
