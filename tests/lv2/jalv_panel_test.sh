@@ -63,10 +63,10 @@ selected_waveform() {
     done
     echo none
 }
-# Waits until the panel highlights the item.
+# Waits until the panel highlights the item, up to 10 s.
 expect_waveform() {
     local seen
-    for _ in $(seq 30); do
+    for _ in $(seq 100); do
         seen=$(selected_waveform "$1")
         [ "$seen" = "$2" ] && return 0
         sleep 0.1
@@ -74,23 +74,28 @@ expect_waveform() {
     fail "$3: the panel shows waveform $seen, not $2"
     tail -n 20 "$work"/gtk "$work"/console 2>/dev/null >&2 || true
 }
-# Opens jalv.gtk3's Presets menu and takes its Nth item from the top.
+# Opens jalv.gtk3's Presets menu and takes its Nth item from the top, until `done` (a command)
+# succeeds: three tries, since a menu may open too late for the keys on a busy machine.
 menu_item() {
-    x mousemove --window "$1" 70 12 click 1
-    sleep 1
-    for _ in $(seq "$2"); do x key Down; done
-    x key Return
+    local try
+    for try in 1 2 3; do
+        x key Escape
+        x mousemove --window "$1" 70 12 click 1
+        sleep $try
+        for _ in $(seq "$2"); do x key Down; done
+        x key Return
+        "${@:3}" && return 0
+    done
+    return 1
 }
-# Waits until the file has a line "waveform = N.000000" after its first `from` lines.
-expect_reported() {
+# Whether the file has a line "waveform = N.000000" after its first `from` lines, within 3 s.
+reported() {
     for _ in $(seq 30); do
         tail -n +$(($2 + 1)) "$1" | grep -q "^waveform = $3\.000000" && return 0
         sleep 0.1
     done
-    fail "$4: jalv does not report waveform = $3:"
-    cat "$1" >&2
+    return 1
 }
-
 # jalv.gtk3: the panel embedded in jalv's window.
 stdbuf -oL jalv.gtk3 --print-controls "$uri" >"$work/gtk" 2>&1 &
 pids+=($!)
@@ -111,14 +116,14 @@ else
     # jalv's Presets menu: Save, Delete, then the presets by name; the third is octave-saw,
     # whose waveform is Saw Down.
     lines=$(wc -l <"$work/gtk")
-    menu_item "$top" 5
-    expect_reported "$work/gtk" "$lines" 4 "jalv.gtk3 after the preset octave-saw"
+    menu_item "$top" 5 reported "$work/gtk" "$lines" 4 ||
+        fail "jalv.gtk3 does not report waveform = 4 after the preset octave-saw: $(cat "$work/gtk")"
     expect_waveform "$panel" 4 "jalv.gtk3 after the preset octave-saw"
     x mousemove --window "$panel" 40 $((63 + 14 * 3)) click 1
     expect_waveform "$panel" 3 "jalv.gtk3 after a click on Saw Up"
     # Presets, Save Preset...: the name in the dialog, saved in the home folder.
-    menu_item "$top" 1
-    if timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^Save Preset$' >/dev/null; then
+    if menu_item "$top" 1 timeout 5 xdotool search --sync --onlyvisible --limit 1 \
+        --name '^Save Preset$' >/dev/null; then
         # Without a window manager the keys go to the window under the pointer (the dialog
         # is larger than the display and covers it).
         x mousemove 300 300
