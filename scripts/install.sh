@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # install.sh [--remove] [--build BUILD] [DIR]: copies the built plug-ins to DIR (relative to where it is run),
 # by default where Linux hosts look ($HOME/.vst); with --remove takes them out of it again.
+# Each file is written under a temporary name beside its target and renamed into place, so a
+# program that has the old file loaded keeps it whole.
 set -euo pipefail
 
 usage() {
@@ -12,6 +14,19 @@ Copies the built plug-ins (build/plugins/*.so) into DIR, a folder your host scan
   --build BUILD  the build folder to take them from (default: the repository's build/)
   -h, --help     this text
 TEXT
+}
+
+# Puts the file SRC into the folder DIR under its own name, as described above.
+install_file() {
+    local src=$1 dir=$2 temporary
+    temporary=$(mktemp "$dir/.${src##*/}.XXXXXX")
+    if cp "$src" "$temporary" && chmod --reference="$src" "$temporary" &&
+        mv -f "$temporary" "$dir/${src##*/}"; then
+        echo "'$src' -> '$dir/${src##*/}'"
+    else
+        rm -f "$temporary"
+        return 1
+    fi
 }
 
 remove=0
@@ -51,4 +66,6 @@ if [ $remove -eq 1 ]; then
     exit 0
 fi
 mkdir -p "$target"
-cp -v "${plugins[@]}" "$target/"
+for plugin in "${plugins[@]}"; do
+    install_file "$plugin" "$target"
+done

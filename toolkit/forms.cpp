@@ -40,7 +40,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 TForm::~TForm() {
     BeginDestroy();
     CloseWindow();
-    std::erase(Application().FModal, this);
+    Application().FormDestroyed(this);
 }
 
 void TForm::SetParentWindow(TNativeWindow window) {
@@ -88,19 +88,41 @@ TModalResult TForm::ShowModal() {
     TApplication& app = Application();
     FModalResult = mrNone;
     FModal = true;
-    app.FModal.push_back(this);
+    app.FModal.push_back({this, nullptr, {}});
     struct Ending {
         TForm& form;
         ~Ending() {
             form.Hide();
             form.FModal = false;
-            std::erase(Application().FModal, &form);
+            std::erase_if(Application().FModal,
+                          [this](const TApplication::Modal& m) { return m.form == &form; });
         }
     } ending{*this};
     SetVisible(true);
     OpenWindow(0);
     app.Windows().RunModal(*this);
     return FModalResult;
+}
+
+void TForm::ShowModalOver(TForm* blocked, std::function<void(TModalResult)> ended) {
+    TApplication& app = Application();
+    if (!app.Windows().ModalInProcessEvents() || app.InModalLoop()) {
+        const TModalResult result = ShowModal();
+        ended(result); // may destroy this form
+        return;
+    }
+    if (FModal || FWindow) throw Exception("a shown form cannot be shown modally");
+    FModalResult = mrNone;
+    FModal = true;
+    app.FModal.push_back({this, blocked, std::move(ended)});
+    try {
+        SetVisible(true);
+        OpenWindow(0);
+    } catch (...) {
+        FModal = false;
+        std::erase_if(app.FModal, [this](const TApplication::Modal& m) { return m.form == this; });
+        throw;
+    }
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
@@ -129,8 +151,15 @@ bool TForm::SetProperty(std::string_view name, const LayoutValue& value, LayoutR
 }
 
 bool TForm::AcceptsInput() const {
-    const TForm* top = Application().ModalForm();
-    return top == nullptr || top == this;
+    const auto& modal = Application().FModal;
+    const auto mine = std::find_if(modal.begin(), modal.end(),
+                                   [this](const TApplication::Modal& m) { return m.form == this; });
+    for (auto m = modal.begin(); m != modal.end(); ++m) {
+        if (m->form == this) continue;
+        if (m->blocked == this) return false;
+        if (m->blocked == nullptr && (mine == modal.end() || m > mine)) return false;
+    }
+    return true;
 }
 
 TPoint TForm::ToControl(TControl* control, TPoint p) {
@@ -143,7 +172,7 @@ template <class F> void TForm::Guarded(F&& f) {
     try {
         f();
     } catch (const Exception& e) {
-        Application().ShowException(e);
+        Application().ShowException(e, this);
     }
 }
 
@@ -243,13 +272,44 @@ void TApplication::SetWindowSystem(std::unique_ptr<WindowSystem> windows) {
 }
 
 void TApplication::ProcessMessages() {
-    if (FWindows) FWindows->ProcessEvents();
+    if (!FWindows) return;
+    FWindows->ProcessEvents();
+    EndFinishedModals();
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption) {
+bool TApplication::InModalLoop() const {
+    return std::any_of(FModal.begin(), FModal.end(), [](const Modal& m) { return !m.ended; });
+}
+
+void TApplication::EndFinishedModals() {
+    for (;;) {
+        const auto finished = std::find_if(FModal.begin(), FModal.end(), [](const Modal& m) {
+            return m.ended && m.form->ModalResult() != mrNone;
+        });
+        if (finished == FModal.end()) return;
+        Modal ending = std::move(*finished);
+        FModal.erase(finished);
+        ending.form->Hide();
+        ending.form->FModal = false;
+        ending.ended(ending.form->ModalResult()); // may destroy the form
+    }
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+    std::erase_if(FModal, [form](const Modal& m) { return m.form == form; });
+    // What was shown over the form ends as cancelled and blocks nothing meanwhile.
+    for (Modal& m : FModal)
+        if (m.blocked == form) {
+            m.blocked = m.form;
+            m.form->SetModalResult(mrCancel);
+        }
+}
+
+void TApplication::MessageBox(const std::string& text, const std::string& caption, TForm* blocked) {
     if (Windows().ShowMessageBox(text, caption)) return;
     constexpr int kMargin = 16;
-    TForm box(nullptr);
+    FBoxes.push_back(std::make_unique<TForm>(nullptr));
+    TForm& box = *FBoxes.back();
     box.SetName("MessageBox");
     box.SetCaption(caption);
     box.SetBorderStyle(bsDialog);
@@ -271,11 +331,14 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     ok->SetBounds((width - ok->Width()) / 2, buttonTop, ok->Width(), ok->Height());
     box.SetClientWidth(width);
     box.SetClientHeight(buttonTop + ok->Height() + kMargin / 2 + 4);
-    box.ShowModal();
+    box.ShowModalOver(blocked, [this, shown = &box](TModalResult) {
+        std::erase_if(FBoxes,
+                      [shown](const std::unique_ptr<TForm>& b) { return b.get() == shown; });
+    });
 }
 
-void TApplication::ShowException(const Exception& e) {
+void TApplication::ShowException(const Exception& e, TForm* blocked) {
     std::string message = e.Message();
     if (!message.empty() && message.back() != '.') message += '.';
-    MessageBox(message, "Error");
+    MessageBox(message, "Error", blocked);
 }

@@ -44,6 +44,11 @@ public:
     // Shows the form as a top-level window and handles events until a modal result is set;
     // other forms take no input meanwhile. Returns the result.
     TModalResult ShowModal();
+    // Shows the form modally over `blocked`, which takes no input until it ends, and calls
+    // `ended` with the result once it has (the form is hidden by then). Where the window system
+    // handles modal forms in ProcessMessages, this returns at once and other forms keep their
+    // input; elsewhere it is ShowModal followed by `ended`.
+    void ShowModalOver(TForm* blocked, std::function<void(TModalResult)> ended);
     void Show();
     void Hide();
     bool Showing() const { return FWindow != nullptr; }
@@ -61,7 +66,7 @@ public:
     // The frame's close box or the window manager asks to close: honoured only when the form
     // has a system menu (a modal form then ends with mrCancel).
     void HandleCloseRequest();
-    // Whether the form takes input now: no modal form is shown above it.
+    // Whether the form takes input now: no modal form is shown over it.
     bool AcceptsInput() const;
 
     // Draws the whole form (its client area) at the canvas origin.
@@ -72,6 +77,7 @@ public:
     void ControlDestroyed(TControl* control);
 
 private:
+    friend class TApplication;
     void OpenWindow(TNativeWindow parent);
     void CloseWindow();
     TPoint ToControl(TControl* control, TPoint p);
@@ -101,21 +107,34 @@ public:
     // The window system forms open their windows in; the platform's unless another was set.
     WindowSystem& Windows();
     void SetWindowSystem(std::unique_ptr<WindowSystem> windows);
-    // Handles waiting events of every form (for a host's idle request).
+    // Handles waiting events of every form (for a host's idle request) and ends the modal
+    // forms shown with ShowModalOver that have a result.
     void ProcessMessages();
 
-    // Shows a modal message box with an OK button.
-    void MessageBox(const std::string& text, const std::string& caption);
+    // Shows a modal message box with an OK button over `blocked` (null: over every form).
+    void MessageBox(const std::string& text, const std::string& caption, TForm* blocked = nullptr);
     // The standard error report: a message box with the exception's message.
-    void ShowException(const Exception& e);
+    void ShowException(const Exception& e, TForm* blocked = nullptr);
 
-    // The modal form on top, or null.
-    TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
+    // The modal form shown last, or null.
+    TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back().form; }
 
 private:
     friend class TForm;
+    struct Modal {
+        TForm* form;
+        // The form it keeps from input; null: every form shown before it.
+        TForm* blocked;
+        // Called when a form shown without a loop of its own ends; empty for ShowModal.
+        std::function<void(TModalResult)> ended;
+    };
+    bool InModalLoop() const;
+    void EndFinishedModals();
+    void FormDestroyed(TForm* form);
+
     std::unique_ptr<WindowSystem> FWindows;
-    std::vector<TForm*> FModal;
+    std::vector<Modal> FModal;
+    std::vector<std::unique_ptr<TForm>> FBoxes;
 };
 
 TApplication& Application();

@@ -14,9 +14,13 @@ public:
     // Throws std::logic_error when no OnModal is set or it leaves the form open.
     void RunModal(TForm& form) override;
     void ProcessEvents() override {}
+    bool ModalInProcessEvents() const override { return ModalInIdle; }
     TSize ScreenSize() const override { return {1024, 768}; }
 
     std::function<void(TForm&)> OnModal;
+    // Whether forms shown with ShowModalOver stay open after it returns and end in
+    // ProcessMessages, as in a plug-in on X11, rather than through OnModal.
+    bool ModalInIdle = false;
 
 private:
     TNativeWindow FNextHandle = 1;

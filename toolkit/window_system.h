@@ -33,6 +33,9 @@ public:
                                                      TPoint position) = 0;
     // Handles events until the form's ModalResult is set.
     virtual void RunModal(TForm& form) = 0;
+    // Whether forms shown with ShowModalOver are handled by ProcessEvents rather than by a loop
+    // of their own (a plug-in's host may allow no nested loop).
+    virtual bool ModalInProcessEvents() const { return false; }
     // Handles the events that are waiting, without blocking, and draws what needs it.
     virtual void ProcessEvents() = 0;
     virtual TSize ScreenSize() const = 0;

@@ -135,6 +135,9 @@ public:
         }
     }
 
+    // A plug-in's dialogs live in the host's idle calls: no loop may hold the host's thread.
+    bool ModalInProcessEvents() const override { return true; }
+
     void ProcessEvents() override {
         HandlePending();
         PaintAll();

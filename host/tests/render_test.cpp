@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -74,7 +75,7 @@ TEST_F(Render, RefusesWhatWouldLoseOrCorruptAFileAndLeavesEverythingAsItWas) {
         {"ZuTremolo", in, path("out.wav"), "-b 12", "--bits takes 16, 24 or 32", 2},
         {"ZuTremolo", in, path("out.wav"), "-e unsigned", "--encoding takes signed or float", 2},
         {"ZuTremolo", in, path("out.wav"), "--channels 0,1", "counts channels from 1", 2},
-        {"ZuTremolo", in, path("out.wav"), "--tail -1", "--tail takes seconds from 0", 2},
+        {"ZuTremolo", in, path("out.wav"), "--tail -1", "--tail takes 0 to 3600 seconds", 2},
         {"ZuTremolo", in, path("out.wav"), "-n -y", "-n and -y contradict each other", 2},
         {"ZuTarvel2", in, out, "--param 0=square",
          "parameter 0 has no value texts (the plug-in "
@@ -106,6 +107,93 @@ TEST_F(Render, ReplacesAnExistingOutputWhole) {
     EXPECT_EQ(fs::status(path("out.wav")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
+    const struct {
+        std::string args, message;
+        int exitCode;
+    } cases[] = {
+        {"--block 65537", "--block takes 1 to 65536 frames", 2},
+        {"--block 100000000", "--block takes 1 to 65536 frames", 2},
+        {"--tail 3600.5", "--tail takes 0 to 3600 seconds", 2},
+        {"--tail 99999999999", "--tail takes 0 to 3600 seconds", 2},
+        {"--latency 1000001", "--latency takes 0 to 1000000 frames", 2},
+        {"--latency 99999999999", "--latency takes 0 to 1000000 frames", 2},
+        {"--program -1", "the plug-in has programs 0 to 15, not -1", 1},
+        {"--program 16", "the plug-in has programs 0 to 15, not 16", 1},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = render("ZuTremolo", path("in.wav"), path("out.wav"), c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find("zu-render: " + c.message + "\n"), std::string::npos)
+            << c.message << "\n"
+            << r.output;
+        EXPECT_EQ(names(), std::vector<std::string>{"in.wav"});
+    }
+    const ToolRun atTheBounds = render("ZuTremolo", path("in.wav"), path("out.wav"),
+                                       "-q --block 65536 --latency 1000000 --program 15");
+    EXPECT_EQ(atTheBounds.exitCode, 0) << atTheBounds.output;
+    EXPECT_EQ(readSound(path("out.wav")).info.frames, 4410);
+}
+
+TEST_F(Render, AWriteProtectedOutputIsReplacedOnlyWhenAsked) {
+    fs::copy_file(path("in.wav"), path("out.wav"));
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path("out.wav"), readOnly);
+    const std::string before = fileBytes(path("out.wav"));
+    ToolRun r = render("ZuOverdrive", path("in.wav"), path("out.wav"), "-q");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output,
+              "zu-render: '" + path("out.wav") + "' is write-protected (replace it with -y)\n");
+    EXPECT_EQ(fileBytes(path("out.wav")), before);
+    r = render("ZuOverdrive", path("in.wav"), path("out.wav"), "-q -y");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(fileBytes(path("out.wav")), before);
+    EXPECT_EQ(fs::status(path("out.wav")).permissions() & fs::perms::all, readOnly);
+    EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
+// Outputs past the 4 GiB that the sizes in a WAV or AIFF header count: 1000 frames at 192 kHz
+// and 2800 s of silence after them make 537.6 million float frames, 4.3 GB.
+class FourGiBRender : public Render {
+protected:
+    void SetUp() override {
+        Render::SetUp();
+        writeSound(path("in192.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 192000, 1000, sine);
+    }
+    const std::string longTail = " --tail 2800 -e float --block 65536 -q ";
+    static constexpr sf_count_t kFrames = 1000 + 2800 * 192000;
+};
+
+TEST_F(FourGiBRender, AnAiffIsRefusedBeforeAnyWork) {
+    const ToolRun r = render("ZuTremolo", path("in192.wav"), path("out.aiff"), longTail);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "zu-render: cannot write '" + path("out.aiff") +
+                            "': AIFF (Apple/SGI) holds at most 4.29 GB (4 GiB) and this render "
+                            "makes 4.30 GB: name the output .rf64, .w64 or .caf\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "in192.wav"}));
+}
+
+TEST_F(FourGiBRender, AWavBecomesRF64AndEveryReaderSeesTheWholeSound) {
+    const ToolRun r = render("ZuTremolo", path("in192.wav"), path("out.wav"), identity + longTail);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(fs::file_size(path("out.wav")), static_cast<std::uintmax_t>(kFrames) * 8);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path("out.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_RF64 | SF_FORMAT_FLOAT);
+    EXPECT_EQ(info.frames, kFrames);
+    std::vector<float> block(2 * 65536);
+    ASSERT_EQ(sf_readf_float(file, block.data(), 1000), 1000);
+    for (std::size_t i = 0; i < 2000; ++i)
+        ASSERT_EQ(block[i], sine(i / 2, static_cast<int>(i % 2))) << i;
+    // The end of the file is where the header says, and silent.
+    ASSERT_EQ(sf_seek(file, kFrames - 65536, SEEK_SET), kFrames - 65536);
+    EXPECT_EQ(sf_readf_float(file, block.data(), 65536), 65536);
+    EXPECT_EQ(std::count(block.begin(), block.end(), 0.0f), 2 * 65536);
+    EXPECT_EQ(sf_readf_float(file, block.data(), 1), 0);
+    sf_close(file);
 }
 
 // A long render: ten minutes at 8 kHz, rendered one frame per call.
@@ -182,6 +270,7 @@ TEST_F(LongRender, MemoryDoesNotGrowWithTheFile) {
 TEST_F(Render, KeepsTheInputFormatAndDithersOnlyWhenReducingFromFloat) {
     writeSound(path("in24.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 4800, sine);
     writeSound(path("in.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, 2205, sine);
+    writeSound(path("infloat.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, 4410, sine);
     const struct {
         std::string input, output, args;
         int format;
@@ -198,6 +287,8 @@ TEST_F(Render, KeepsTheInputFormatAndDithersOnlyWhenReducingFromFloat) {
         {"in24.wav", "out.flac", "-D", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
         {"in.wav", "out.aif", "-D", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, true},
         {"in.aiff", "out.wav", "-D", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"infloat.wav", "out.wav", "-b 16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+        {"infloat.wav", "out.wav", "-b 32", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
     };
     for (const auto& c : cases) {
         const ToolRun r =
@@ -276,6 +367,50 @@ TEST_F(Render, PicksChannelsMonoBecomesStereoAndATruncatedFileWarns) {
     out = readSound(path("out.wav"));
     EXPECT_GT(out.info.frames, 2150);
     EXPECT_LT(out.info.frames, 2210);
+}
+
+TEST_F(Render, AnUnreadableInputIsSaidInPlainWordsAndACutStreamRendersAsFarAsItDecodes) {
+    writeSound(path("in.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 44100, sine);
+    const std::string flac = fileBytes(path("in.flac"));
+    const auto cut = [&](const std::string& name, std::size_t bytes) {
+        std::FILE* f = std::fopen(path(name).c_str(), "wb");
+        std::fwrite(flac.data(), 1, bytes, f);
+        std::fclose(f);
+    };
+    cut("half.flac", flac.size() / 2);
+    cut("header.flac", 60);
+    cut("nosound.flac", 100);
+    fs::create_directory(path("folder.wav"));
+    std::FILE* text = std::fopen(path("text.wav").c_str(), "w");
+    std::fputs("not a sound\n", text);
+    std::fclose(text);
+    const struct {
+        std::string input, message;
+    } unreadable[] = {
+        {"missing.wav", "no such file"},
+        {"folder.wav", "it is a folder, not a sound file"},
+        {"text.wav", "not a sound file of a format this tool reads"},
+        {"header.flac", "its header cannot be read (damaged or cut short?)"},
+        {"nosound.flac", "its sound cannot be decoded (damaged?)"},
+    };
+    for (const auto& c : unreadable) {
+        const ToolRun r = render("ZuTremolo", path(c.input), path("out.wav"), "-q");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.output,
+                  "zu-render: cannot read sound file '" + path(c.input) + "': " + c.message + "\n");
+    }
+    const ToolRun r = render("ZuTremolo", path("half.flac"), path("out.wav"), identity + " -D -q");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto out = readSound(path("out.wav"));
+    EXPECT_EQ(r.output, "zu-render: warning: '" + path("half.flac") + "' cannot be decoded after " +
+                            std::to_string(out.info.frames) +
+                            " of 44100 frames (damaged or cut short?); rendered the sound before "
+                            "that\n");
+    EXPECT_GT(out.info.frames, 10000);
+    EXPECT_LT(out.info.frames, 30000);
+    const auto in = readSound(path("in.flac"));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(out.info.frames) * 2; ++i)
+        ASSERT_EQ(out.samples[i], in.samples[i]) << i;
 }
 
 TEST_F(Render, TailAndLatencyLineUpADelayingPlugin) {

@@ -1,15 +1,22 @@
 // zu-render PLUGIN IN OUT [options]: a sound file through a plug-in into another sound file.
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio_file.h"
+#include "child_process.h"
 #include "command_line.h"
 #include "file_render.h"
 #include "host.h"
@@ -39,21 +46,24 @@ const zu::host::ToolInfo kTool{
     "                      value from 0 to 1, or a value as the plug-in shows it:\n"
     "                      Frequency=6Hz, Volume=-6dB, Tremolo=square, Drive=70\n"
     "  --program N         select program N first\n"
-    "  --block N           frames per processing call (default 512)\n"
+    "  --block N           frames per processing call, 1 to 65536 (default 512)\n"
     "  --channels L,R      the input channels (from 1) fed to the plug-in's left and right\n"
-    "  --tail SECONDS      render this much silence after the input (delays, echoes)\n"
+    "  --tail SECONDS      render this much silence after the input (delays, echoes),\n"
+    "                      up to 3600\n"
     "  --latency N         drop the first N frames of output and render N more at the end,\n"
     "                      so that a delaying plug-in's output lines up with the input\n"
+    "                      (up to 1000000)\n"
     "\n"
     "Output format (as sox): the container from OUT's extension (wav, flac, aiff, ogg, ...),\n"
     "the input's sample encoding and depth unless given; integer samples of up to 24 bits\n"
-    "get triangular dither.\n"
+    "get triangular dither. A WAV file that would outgrow 4 GiB is written as RF64.\n"
     "  -b, --bits N        16, 24 or 32 (64 with -e float)\n"
     "  -e, --encoding E    signed or float\n"
     "  -D, --no-dither     round to integer samples without dither\n"
     "\n"
     "  -n, --no-overwrite  never replace an existing OUT\n"
-    "  -y, --overwrite     replace an existing OUT (the default)\n"
+    "  -y, --overwrite     replace an existing OUT, a write-protected one too (by default\n"
+    "                      only one that may be written)\n"
     "  -q, --quiet         print nothing but warnings and errors\n"
     "  -h, --help          this text\n"
     "  --version           the version of the tools\n"
@@ -72,17 +82,23 @@ const zu::host::ToolInfo kTool{
      {"--overwrite", false, "-y"},
      {"--quiet", false, "-q"}}};
 
+// Beyond these a render only wastes memory or time: no host calls with larger blocks, and no
+// plug-in delays or rings that long.
+constexpr int kMaxBlock = 65536;
+constexpr int kMaxTailSeconds = 3600;
+constexpr long long kMaxLatency = 1000000;
+
 struct Options {
     std::string plugin, input, output;
     std::vector<std::string> settings;
-    int program = -1;
+    std::optional<int> program;
     int block = 512;
     std::optional<std::pair<int, int>> channels; // from 1
     double tailSeconds = 0;
     long long latency = 0;
     zu::host::SampleRequest samples;
     bool dither = true;
-    bool overwrite = true;
+    zu::host::Replace replace = zu::host::Replace::unlessWriteProtected;
     bool quiet = false;
 };
 
@@ -117,9 +133,9 @@ Options parse(const zu::host::CommandLine& line) {
         else if (option == "--no-dither")
             o.dither = false;
         else if (option == "--no-overwrite")
-            o.overwrite = false;
+            o.replace = zu::host::Replace::never;
         else if (option == "--overwrite")
-            o.overwrite = true;
+            o.replace = zu::host::Replace::always;
         else if (option == "--quiet")
             o.quiet = true;
     }
@@ -129,10 +145,12 @@ Options parse(const zu::host::CommandLine& line) {
     o.output = line.positional[2];
     if (line.has("--no-overwrite") && line.has("--overwrite"))
         throw UsageError("-n and -y contradict each other");
-    if (o.block < 1) throw UsageError("--block must be at least 1");
-    if (!(o.tailSeconds >= 0 && o.tailSeconds < 1e6))
-        throw UsageError("--tail takes seconds from 0");
-    if (o.latency < 0) throw UsageError("--latency takes frames from 0");
+    if (o.block < 1 || o.block > kMaxBlock)
+        throw UsageError("--block takes 1 to " + std::to_string(kMaxBlock) + " frames");
+    if (!(o.tailSeconds >= 0 && o.tailSeconds <= kMaxTailSeconds))
+        throw UsageError("--tail takes 0 to " + std::to_string(kMaxTailSeconds) + " seconds");
+    if (o.latency < 0 || o.latency > kMaxLatency)
+        throw UsageError("--latency takes 0 to " + std::to_string(kMaxLatency) + " frames");
     if (o.samples.bits != 0 && o.samples.bits != 16 && o.samples.bits != 24 &&
         o.samples.bits != 32 && o.samples.bits != 64)
         throw UsageError("--bits takes 16, 24 or 32 (64 with -e float)");
@@ -173,27 +191,15 @@ void printSettings(zu::host::PluginInstance& instance, const Options& o,
     }
 }
 
-int render(const Options& o) {
-    const auto started = std::chrono::steady_clock::now();
-    zu::host::SoundFileReader reader(o.input);
-    const SF_INFO& in = reader.info();
-    if (in.frames == 0) throw HostError("'" + o.input + "' holds no sound (0 frames)");
-    const auto [left, right] = chooseChannels(o, reader.channels());
-    const int format =
-        zu::host::chooseOutputFormat(o.output, in.format, o.samples, 2, in.samplerate);
-
-    zu::host::checkPluginLoads(o.plugin);
-    zu::host::PluginLibrary library(o.plugin);
-    zu::host::Host host;
-    zu::host::PluginInstance instance(library, host);
-    instance.dispatch(effOpen);
-    if (instance.record().numOutputs < 1) throw HostError("the plug-in has no outputs");
-    if (o.program >= 0) {
-        if (o.program >= instance.record().numPrograms)
+// Applies --program and the --param settings; returns each setting with the text that gave it.
+std::vector<std::pair<zu::host::Setting, std::string>>
+applySettings(zu::host::PluginInstance& instance, const Options& o) {
+    if (o.program) {
+        if (*o.program < 0 || *o.program >= instance.record().numPrograms)
             throw HostError("the plug-in has programs 0 to " +
                             std::to_string(instance.record().numPrograms - 1) + ", not " +
-                            std::to_string(o.program));
-        instance.setProgram(o.program);
+                            std::to_string(*o.program));
+        instance.setProgram(*o.program);
     }
     std::vector<std::pair<zu::host::Setting, std::string>> given;
     for (const std::string& text : o.settings) {
@@ -201,48 +207,179 @@ int render(const Options& o) {
         instance.setParameter(setting.index, setting.value);
         given.emplace_back(setting, text);
     }
+    return given;
+}
 
-    zu::host::PendingOutput pending(o.output, o.input, o.overwrite);
-    zu::host::SoundFileWriter writer(o.output, pending.descriptor(), format, 2, in.samplerate);
+// What becomes of the input's two channels and the plug-in's outputs, when it is not simply
+// two in and two out.
+std::vector<std::string> channelNotes(const AEffect& record) {
+    std::vector<std::string> notes;
+    const int inputs = record.numInputs, outputs = record.numOutputs;
+    switch (zu::host::channelFeed(inputs, outputs)) {
+    case zu::host::ChannelFeed::perChannel:
+        return {"the plug-in has one input and one output: an instance of it renders each channel"};
+    case zu::host::ChannelFeed::mean:
+        notes.push_back("the plug-in has one input: it gets the mean of the two channels");
+        break;
+    case zu::host::ChannelFeed::none:
+        notes.push_back("the plug-in has no inputs (an instrument): OUT holds what it plays by "
+                        "itself for the input's length");
+        break;
+    case zu::host::ChannelFeed::stereo:
+        if (inputs > 2)
+            notes.push_back("the plug-in has " + std::to_string(inputs) + " inputs: inputs 3 to " +
+                            std::to_string(inputs) + " get silence");
+        break;
+    }
+    if (outputs == 1) notes.push_back("the plug-in has one output: both channels of OUT hold it");
+    if (outputs > 2)
+        notes.push_back("the plug-in has " + std::to_string(outputs) +
+                        " outputs: OUT holds outputs 1 and 2, outputs 3 to " +
+                        std::to_string(outputs) + " are left out");
+    return notes;
+}
+
+// The frames the plug-in has processed, in memory that the render's child process shares with
+// the tool, so that the tool can say where a crash happened.
+class SharedPosition {
+public:
+    SharedPosition()
+        : memory(::mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {
+        if (memory == MAP_FAILED) throw HostError("cannot share memory with the render");
+        position = new (memory) std::atomic<std::uint64_t>(0);
+    }
+    ~SharedPosition() { ::munmap(memory, sizeof(std::atomic<std::uint64_t>)); }
+    SharedPosition(const SharedPosition&) = delete;
+    SharedPosition& operator=(const SharedPosition&) = delete;
+
+    void store(std::uint64_t frames) { position->store(frames, std::memory_order_relaxed); }
+    std::uint64_t load() const { return position->load(std::memory_order_relaxed); }
+
+private:
+    void* memory;
+    std::atomic<std::uint64_t>* position = nullptr;
+};
+
+// A render has no time limit of its own; Ctrl-C ends it.
+constexpr std::chrono::hours kNoRenderLimit{24 * 365};
+
+int render(const Options& o) {
+    const auto started = std::chrono::steady_clock::now();
+    zu::host::SoundFileReader reader(o.input);
+    const SF_INFO& in = reader.info();
+    if (in.frames == 0) throw HostError("'" + o.input + "' holds no sound (0 frames)");
+    const auto [left, right] = chooseChannels(o, reader.channels());
+    const auto tailFrames = static_cast<std::uint64_t>(std::llround(o.tailSeconds * in.samplerate));
+    const std::uint64_t expected = static_cast<std::uint64_t>(in.frames) + tailFrames;
+    const int format =
+        zu::host::chooseOutputFormat(o.output, in.format, o.samples, 2, in.samplerate, expected);
+
+    zu::host::checkPluginLoads(o.plugin);
+    zu::host::PluginLibrary library(o.plugin);
+    zu::host::Host host;
+    zu::host::PluginInstance instance(library, host);
+    instance.dispatch(effOpen);
+    if (instance.record().numOutputs < 1) throw HostError("the plug-in has no outputs");
+    const auto given = applySettings(instance, o);
+    std::unique_ptr<zu::host::PluginInstance> rightInstance;
+    if (zu::host::channelFeed(instance.record().numInputs, instance.record().numOutputs) ==
+        zu::host::ChannelFeed::perChannel) {
+        rightInstance = std::make_unique<zu::host::PluginInstance>(library, host);
+        rightInstance->dispatch(effOpen);
+        applySettings(*rightInstance, o);
+    }
+
+    zu::host::PendingOutput pending(o.output, o.input, o.replace);
 
     if (reader.truncated())
         std::fprintf(stderr,
                      "zu-render: warning: '%s' is shorter than its header says "
                      "(truncated?); rendering the sound it holds\n",
                      o.input.c_str());
-    if (!o.quiet) printSettings(instance, o, given);
+    if (!o.quiet) {
+        printSettings(instance, o, given);
+        for (const std::string& note : channelNotes(instance.record()))
+            std::fprintf(stderr, "zu-render: note: %s\n", note.c_str());
+    }
 
     zu::host::FileRenderPlan plan;
     plan.leftChannel = left;
     plan.rightChannel = right;
-    plan.tailFrames = static_cast<std::uint64_t>(std::llround(o.tailSeconds * in.samplerate));
+    plan.tailFrames = tailFrames;
     plan.latencyFrames = static_cast<std::uint64_t>(o.latency);
     plan.blockSize = o.block;
     plan.ditherBits = zu::host::ditheredBits(format);
     plan.dither = o.dither;
 
-    const std::uint64_t expected = static_cast<std::uint64_t>(in.frames) + plan.tailFrames;
     const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO);
+    const std::uint64_t toProcess = expected + plan.latencyFrames;
+    SharedPosition position;
     int shown = -1;
     const auto progress = [&](std::uint64_t done) {
-        const int percent = static_cast<int>(std::min<std::uint64_t>(done * 100 / expected, 100));
+        position.store(done);
+        const int percent = static_cast<int>(std::min<std::uint64_t>(done * 100 / toProcess, 100));
         if (showProgress && percent != shown) {
             shown = percent;
             std::fprintf(stderr, "\rrendering %3d%%", percent);
         }
     };
-    instance.start(static_cast<float>(in.samplerate), o.block);
-    const zu::host::FileRenderResult result =
-        zu::host::renderFile(instance, reader, writer, plan, progress);
-    instance.stop();
+    // The plug-in runs in a child process: a crash there ends the child, and the tool reports it
+    // and removes the unfinished file.
+    const zu::host::ChildOutcome outcome = zu::host::runInChild(
+        [&](zu::host::ChildPipe& pipe) {
+            for (const int fault : {SIGBUS, SIGSEGV, SIGILL, SIGFPE})
+                std::signal(fault, SIG_DFL);
+            try {
+                zu::host::SoundFileWriter writer(o.output, pending.descriptor(), format, 2,
+                                                 in.samplerate);
+                for (auto* each : {&instance, rightInstance.get()})
+                    if (each != nullptr) each->start(static_cast<float>(in.samplerate), o.block);
+                const zu::host::FileRenderResult result = zu::host::renderFile(
+                    instance, rightInstance.get(), reader, writer, plan, progress);
+                writer.close();
+                pipe.write(std::to_string(result.framesRead) + " " +
+                           std::to_string(result.framesWritten) + " " +
+                           std::to_string(result.clippedSamples) + " " +
+                           std::to_string(result.nonFiniteSamples) + " " +
+                           std::to_string(reader.undecodable()));
+                return 0;
+            } catch (const HostError& e) {
+                pipe.write(e.what());
+                return 1;
+            }
+        },
+        kNoRenderLimit);
     if (showProgress) std::fprintf(stderr, "\r              \r");
-    writer.close();
+    if (outcome.end == zu::host::ChildOutcome::End::signalled)
+        throw HostError("the plug-in crashed at frame " + std::to_string(position.load()) + ": " +
+                        outcome.describe() + "; '" + o.output + "' was not written");
+    if (outcome.end == zu::host::ChildOutcome::End::exited && outcome.exitCode == 1)
+        throw HostError(outcome.output);
+    zu::host::FileRenderResult result;
+    bool undecodable = false;
+    std::istringstream counts(outcome.output);
+    if (!outcome.succeeded() || !(counts >> result.framesRead >> result.framesWritten >>
+                                  result.clippedSamples >> result.nonFiniteSamples >> undecodable))
+        throw HostError("the render ended without its result: " + outcome.describe());
     pending.commit();
 
-    if (result.framesRead < static_cast<std::uint64_t>(in.frames) && !reader.truncated())
+    if (undecodable)
+        std::fprintf(stderr,
+                     "zu-render: warning: '%s' cannot be decoded after %llu of %lld frames "
+                     "(damaged or cut short?); rendered the sound before that\n",
+                     o.input.c_str(), static_cast<unsigned long long>(result.framesRead),
+                     static_cast<long long>(in.frames));
+    else if (result.framesRead < static_cast<std::uint64_t>(in.frames) && !reader.truncated())
         std::fprintf(stderr, "zu-render: warning: '%s' ended after %llu of %lld frames\n",
                      o.input.c_str(), static_cast<unsigned long long>(result.framesRead),
                      static_cast<long long>(in.frames));
+    if (result.nonFiniteSamples > 0)
+        std::fprintf(stderr,
+                     "zu-render: warning: the plug-in gave %llu samples that are not "
+                     "numbers (NaN or infinite)%s\n",
+                     static_cast<unsigned long long>(result.nonFiniteSamples),
+                     plan.ditherBits != 0 ? ", written as silence" : "");
     if (result.clippedSamples > 0)
         std::fprintf(stderr, "zu-render: warning: %llu samples clipped\n",
                      static_cast<unsigned long long>(result.clippedSamples));

@@ -7,6 +7,8 @@
 
 #include "cases.h"
 #include "command_line.h"
+#include "lv2_plugin.h"
+#include "realtime_monitor.h"
 #include "report.h"
 #include "validator.h"
 
@@ -19,7 +21,8 @@ const zu::host::ToolInfo kTool{
     "zu-validate",
     "usage: zu-validate [OPTIONS] PLUGIN...\n"
     "Runs the validation cases on each VST2 plug-in file (loading, dispatcher, parameters,\n"
-    "programs, processing, threads, editor), each case in a child process of its own, so that a "
+    "programs, processing, realtime, threads, editor), each case in a child process of its own, so "
+    "that a "
     "crash\n"
     "fails that case and names the step it was on. Ends with \"N passed, M failed\"; exits 1\n"
     "when any case failed.\n"
@@ -29,9 +32,9 @@ const zu::host::ToolInfo kTool{
     "  --time-limit S      seconds each case may take (default 300)\n"
     "  --case NAME         run only this case (repeatable)\n"
     "  --block-dependent NAME\n"
-    "                      the plug-in NAME (file name without extension) documents output\n"
-    "                      that depends on where calls begin: block-size differences are\n"
-    "                      reported, not failed (repeatable)\n"
+    "                      the plug-in NAME (file name without extension, or LV2 URI)\n"
+    "                      documents output that depends on where calls begin: block-size\n"
+    "                      differences are reported, not failed (repeatable)\n"
     "  --json FILE         also write the report as JSON to FILE (- for standard output,\n"
     "                      which then carries only the JSON)\n"
     "  -h, --help          this text\n"
@@ -62,21 +65,35 @@ int validate(const zu::host::CommandLine& line) {
     const std::vector<std::string> only = line.all("--case");
     for (const std::string& name : only) {
         bool known = false;
-        for (const auto& c : zu::validate::validationCases())
-            known = known || c.name == name;
+        for (const auto* cases :
+             {&zu::validate::validationCases(), &zu::validate::lv2ValidationCases()})
+            for (const auto& c : *cases)
+                known = known || c.name == name;
         if (!known) throw UsageError("no case named '" + name + "'");
     }
     const std::vector<std::string> blockDependent = line.all("--block-dependent");
     const std::vector<std::string> json = line.all("--json");
     const bool jsonOnly = !json.empty() && json.back() == "-";
-    for (const std::string& path : line.positional) {
-        const std::string stem = std::filesystem::path(path).stem().string();
+    const auto validate = [&](const std::string& path, const std::string& uri) {
+        const std::string name = uri.empty() ? std::filesystem::path(path).stem().string() : uri;
         zu::validate::Options forPlugin = options;
         forPlugin.blockDependent =
-            std::find(blockDependent.begin(), blockDependent.end(), stem) != blockDependent.end();
-        if (!jsonOnly) std::cerr << "validating " << path << "\n";
+            std::find(blockDependent.begin(), blockDependent.end(), name) != blockDependent.end();
+        if (!jsonOnly) std::cerr << "validating " << (uri.empty() ? path : uri) << "\n";
         report.plugins.push_back(
-            zu::validate::validatePlugin(path, forPlugin, only, report.figures));
+            zu::validate::validatePlugin(path, uri, forPlugin, only, report.figures));
+    };
+    for (const std::string& argument : line.positional) {
+        if (std::filesystem::is_regular_file(argument)) {
+            validate(argument, "");
+            continue;
+        }
+        std::string bundle;
+        const std::vector<std::string> uris = zu::validate::lv2PluginsNamed(argument, bundle);
+        if (uris.empty())
+            throw UsageError("'" + argument + "' is no plug-in file, LV2 bundle or LV2 URI");
+        for (const std::string& uri : uris)
+            validate(bundle, uri);
     }
     if (jsonOnly) {
         zu::validate::writeJson(std::cout, report, zu::host::toolsVersion());
@@ -94,5 +111,6 @@ int validate(const zu::host::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    zu::validate::realtime::bindSymbolsAtLoad(argv);
     return zu::host::runTool(kTool, argc, argv, validate);
 }

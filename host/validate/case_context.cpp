@@ -15,8 +15,10 @@ std::string oneLine(std::string text) {
 } // namespace
 
 CaseContext::CaseContext(host::ChildPipe& pipe, const Options& options,
-                         const std::string& pluginPath, std::uint32_t caseSeed)
-    : options(options), pluginPath(pluginPath), random(caseSeed), pipe(pipe) {}
+                         const std::string& pluginPath, const std::string& pluginUri,
+                         std::uint32_t caseSeed)
+    : options(options), pluginPath(pluginPath), pluginUri(pluginUri), random(caseSeed), pipe(pipe) {
+}
 
 void CaseContext::step(const std::string& what) {
     for (const auto& [figure, n] : counts)

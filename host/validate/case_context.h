@@ -24,8 +24,10 @@ struct Options {
 // "count NAME NUMBER".
 class CaseContext {
 public:
+    // `pluginPath` is a VST 2 file, or an LV2 plug-in's bundle folder (may be empty: the
+    // installed bundles) when `pluginUri` names one.
     CaseContext(host::ChildPipe& pipe, const Options& options, const std::string& pluginPath,
-                std::uint32_t caseSeed);
+                const std::string& pluginUri, std::uint32_t caseSeed);
 
     // Names what the case is doing now; a crash is reported with the last step named.
     void step(const std::string& what);
@@ -39,6 +41,7 @@ public:
     int failures() const { return failed; }
     const Options& options;
     const std::string& pluginPath;
+    const std::string& pluginUri;
     std::mt19937 random;
 
     // Strictness-scaled repetition: `atTen` at strictness 10, proportionally less below,

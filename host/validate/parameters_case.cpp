@@ -19,12 +19,6 @@ struct Texts {
     std::size_t longest = 0;
 };
 
-std::string valueText(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
 std::string parameterText(CaseContext& context, host::PluginInstance& instance, VstInt32 index,
                           Texts& texts) {
     const std::string where = "parameter " + std::to_string(index);

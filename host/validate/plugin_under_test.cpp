@@ -95,8 +95,12 @@ int Channels::damagedGuard() const {
 
 std::string rateText(float rate) {
     if (std::isnan(rate)) return "NaN Hz";
+    return valueText(rate) + " Hz";
+}
+
+std::string valueText(float value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g Hz", static_cast<double>(rate));
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     return text;
 }
 

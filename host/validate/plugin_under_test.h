@@ -64,5 +64,7 @@ private:
 
 // "44100 Hz", "NaN Hz".
 std::string rateText(float rate);
+// The float exactly, as short as that allows: "0.5", "2", "0.100000001", "1e+09", "nan".
+std::string valueText(float value);
 
 } // namespace zu::validate

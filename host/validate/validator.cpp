@@ -41,11 +41,11 @@ void readLines(const std::string& output, CaseResult& result, Figures& figures) 
 
 } // namespace
 
-PluginResult validatePlugin(const std::string& path, const Options& options,
+PluginResult validatePlugin(const std::string& path, const std::string& uri, const Options& options,
                             const std::vector<std::string>& only, Figures& figures) {
-    PluginResult plugin{path, {}};
+    PluginResult plugin{uri.empty() ? path : uri, {}};
     std::uint32_t caseSeed = options.seed;
-    for (const ValidationCase& c : validationCases()) {
+    for (const ValidationCase& c : uri.empty() ? validationCases() : lv2ValidationCases()) {
         ++caseSeed;
         if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end()) continue;
         CaseResult result;
@@ -57,7 +57,7 @@ PluginResult validatePlugin(const std::string& path, const Options& options,
                 // sanitizer's included), so the report names it.
                 for (const int fault : {SIGBUS, SIGSEGV, SIGILL, SIGFPE})
                     std::signal(fault, SIG_DFL);
-                CaseContext context(pipe, options, path, caseSeed);
+                CaseContext context(pipe, options, path, uri, caseSeed);
                 c.run(context);
                 context.step("done");
                 return context.failures() == 0 ? 0 : 1;

@@ -20,16 +20,17 @@ struct CaseResult {
 };
 
 struct PluginResult {
-    std::string path;
+    std::string path; // the file, or the LV2 plug-in's URI
     std::vector<CaseResult> cases;
 };
 
 // Figures summed over every case: "values", "blocks", "instances", "calls".
 using Figures = std::map<std::string, long long>;
 
-// Runs the named cases (all when `only` is empty) on one file. Call from a single-threaded
-// process.
-PluginResult validatePlugin(const std::string& path, const Options& options,
+// Runs the named cases (all when `only` is empty) on one VST 2 file, or, when `uri` is given, on
+// the LV2 plug-in of that URI (`path` is then its bundle folder, or empty for the installed
+// ones). Call from a single-threaded process.
+PluginResult validatePlugin(const std::string& path, const std::string& uri, const Options& options,
                             const std::vector<std::string>& only, Figures& figures);
 
 } // namespace zu::validate

@@ -54,9 +54,9 @@ void TTarvelForm::LBOscTypeClick(TObject*) {
 }
 
 void TTarvelForm::HelpButtonClick(TObject*) {
-    THelpForm help(nullptr);
-    help.ImageTitle->Picture()->Assign(ImageTitle->Picture());
-    ShowDialog(help);
+    auto help = std::make_unique<THelpForm>(nullptr);
+    help->ImageTitle->Picture()->Assign(ImageTitle->Picture());
+    ShowDialog(std::move(help));
 }
 
 void TTarvelForm::SDistValueChange(TObject*) {
@@ -108,19 +108,27 @@ void TTarvelForm::SVolumeValueClick(TObject*) {
 template <class Convert>
 void TTarvelForm::EnterValue(VstInt32 index, const char* title, double min, double max,
                              const std::string& text, Convert convert) {
-    TFormInput dialog(this);
-    dialog.Image->Picture()->Assign(FormImage->Picture());
-    dialog.SetCaption(title);
-    dialog.SetUp(min, max, text);
-    if (ShowDialog(dialog) == mrOk)
-        Effect->setParameterAutomated(index, static_cast<float>(convert(dialog.GetValue())));
+    auto dialog = std::make_unique<TFormInput>(this);
+    dialog->Image->Picture()->Assign(FormImage->Picture());
+    dialog->SetCaption(title);
+    dialog->SetUp(min, max, text);
+    ShowDialog(std::move(dialog), [this, index, convert](TForm& shown, TModalResult result) {
+        if (result != mrOk) return;
+        const double value = convert(static_cast<TFormInput&>(shown).GetValue());
+        Effect->setParameterAutomated(index, static_cast<float>(value));
+    });
 }
 
-TModalResult TTarvelForm::ShowDialog(TForm& dialog) {
+void TTarvelForm::ShowDialog(std::unique_ptr<TForm> dialog,
+                             std::function<void(TForm&, TModalResult)> ended) {
     struct Counted {
         int& depth;
         explicit Counted(int& d) : depth(d) { ++depth; }
         ~Counted() { --depth; }
     } counted{FModalDepth};
-    return dialog.ShowModal();
+    FDialog = std::move(dialog);
+    FDialog->ShowModalOver(this, [this, ended = std::move(ended)](TModalResult result) {
+        const std::unique_ptr<TForm> shown = std::move(FDialog);
+        if (ended) ended(*shown, result);
+    });
 }

@@ -4,6 +4,9 @@
 // controls. User-interface thread only.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "audioeffect.h"
 #include "extctrls.h"
 #include "forms.h"
@@ -34,8 +37,11 @@ public:
     // The effect the handlers talk to; set by the editor before the form is shown, not owned.
     AudioEffect* Effect = nullptr;
 
-    // Whether a handler is showing a dialog or the help window right now.
+    // Whether a handler is inside the loop of a dialog or the help window right now (only where
+    // modal forms run a loop of their own).
     bool InModalDialog() const { return FModalDepth > 0; }
+    // The value dialog or the help window while one is shown over the panel; null otherwise.
+    TForm* Dialog() const { return FDialog.get(); }
 
     void LBOscTypeClick(TObject* Sender);
     void HelpButtonClick(TObject* Sender);
@@ -56,8 +62,11 @@ private:
     template <class Convert>
     void EnterValue(VstInt32 index, const char* title, double min, double max,
                     const std::string& text, Convert convert);
-    // Shows a form modally while counting the dialog as open.
-    TModalResult ShowDialog(TForm& dialog);
+    // Shows a dialog modally over the panel and calls `ended` with it and its result once it
+    // has ended; the dialog is destroyed afterwards, or with the panel if that goes first.
+    void ShowDialog(std::unique_ptr<TForm> dialog,
+                    std::function<void(TForm& dialog, TModalResult result)> ended = {});
 
+    std::unique_ptr<TForm> FDialog;
     int FModalDepth = 0;
 };

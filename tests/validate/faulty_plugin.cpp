@@ -1,16 +1,20 @@
 // A small stereo gain plug-in with one parameter that makes the fault named by the environment
 // variable ZU_FAULT when it is created, so that the validator's tests can show each fault is
 // found: none, accepts-version-0, crash-at-rate-0, long-display, past-block, nan-stuck,
-// hang-on-open, changes-rounding.
+// hang-on-open, changes-rounding; and in processReplacing, what a real-time call must not do:
+// allocates, locks, sleeps, writes-file; allocates-in-setParameter (with malloc); and
+// misbehaves-outside-audio-calls (all four in effOpen and effMainsChanged, which may).
+#include <unistd.h>
+
 #include <cfenv>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "aeffect.h"
+#include "realtime_faults.h"
 
 namespace {
 
@@ -20,6 +24,8 @@ struct Faulty {
     float gain = 0.5f;
     float rate = 44100.0f;
     bool poisoned = false;
+    void* heldByC = nullptr;
+    zu::test::RealtimeFaults realtime;
 };
 
 Faulty& of(AEffect* e) {
@@ -33,8 +39,14 @@ VstIntPtr dispatch(AEffect* e, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, 
         if (f.fault == "hang-on-open")
             for (;;)
                 ::pause();
+        [[fallthrough]];
+    case effMainsChanged:
+        if (f.fault == "misbehaves-outside-audio-calls")
+            for (const char* fault : {"allocates", "locks", "sleeps", "writes-file"})
+                f.realtime.make(fault, 1);
         return 0;
     case effClose:
+        std::free(f.heldByC);
         delete &f;
         return 1;
     case effSetSampleRate:
@@ -65,6 +77,7 @@ void processReplacing(AEffect* e, float** in, float** out, VstInt32 frames) {
     Faulty& f = of(e);
     if (f.fault == "crash-at-rate-0" && f.rate == 0.0f) std::raise(SIGBUS);
     if (f.fault == "changes-rounding") std::fesetround(FE_TOWARDZERO);
+    f.realtime.make(f.fault, static_cast<std::size_t>(frames));
     for (int c = 0; c < 2; ++c)
         for (VstInt32 i = 0; i < frames; ++i) {
             if (std::isnan(in[c][i])) f.poisoned = f.fault == "nan-stuck";
@@ -81,7 +94,12 @@ void process(AEffect* e, float** in, float** out, VstInt32 frames) {
 }
 
 void setParameter(AEffect* e, VstInt32 index, float value) {
-    if (index == 0 && value >= 0.0f && value <= 1.0f) of(e).gain = value;
+    Faulty& f = of(e);
+    if (f.fault == "allocates-in-setParameter") {
+        std::free(f.heldByC);
+        f.heldByC = std::malloc(16);
+    }
+    if (index == 0 && value >= 0.0f && value <= 1.0f) f.gain = value;
 }
 
 float getParameter(AEffect* e, VstInt32 index) {

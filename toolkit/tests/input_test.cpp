@@ -199,3 +199,62 @@ TEST_F(InputTest, SpeedButtonsClickOnReleaseInside) {
 }
 
 } // namespace
+
+// Modal forms handled in the idle calls: ShowModalOver returns at once, only the form beneath
+// waits, and the result arrives at the ProcessMessages after the form ends.
+class ModalInIdleTest : public InputTest {
+protected:
+    ModalInIdleTest() {
+        screen.ModalInIdle();
+        form.Show();
+        other.SetBounds(0, 0, 50, 50);
+        other.Show();
+        ok = new TButton(dialog.get());
+        ok->SetParent(dialog.get());
+        ok->SetModalResult(mrOk);
+    }
+    HeadlessScreen screen;
+    TForm other{nullptr};
+    std::unique_ptr<TForm> dialog = std::make_unique<TForm>(nullptr);
+    TButton* ok = nullptr;
+    std::vector<TModalResult> results;
+};
+
+TEST_F(ModalInIdleTest, OnlyTheFormBeneathWaitsAndTheResultComesAtTheNextIdle) {
+    dialog->ShowModalOver(&form, [&](TModalResult r) { results.push_back(r); });
+    EXPECT_TRUE(dialog->Showing());
+    EXPECT_FALSE(form.AcceptsInput());
+    EXPECT_TRUE(other.AcceptsInput()) << "another panel keeps its input";
+    EXPECT_TRUE(dialog->AcceptsInput());
+    ClickControl(*image);
+    EXPECT_TRUE(recorder.events.empty());
+    Application().ProcessMessages();
+    EXPECT_TRUE(results.empty()) << "no result before the dialog ends";
+    ClickControl(*ok);
+    EXPECT_TRUE(results.empty()) << "the result waits for the idle call";
+    Application().ProcessMessages();
+    EXPECT_EQ(results, std::vector<TModalResult>{mrOk});
+    EXPECT_FALSE(dialog->Showing());
+    EXPECT_TRUE(form.AcceptsInput());
+    EXPECT_EQ(Application().ModalForm(), nullptr);
+}
+
+TEST_F(ModalInIdleTest, AnErrorBoxWaitsOverTheDialogAndADestroyedDialogEndsIt) {
+    dialog->ShowModalOver(&form, [&](TModalResult r) { results.push_back(r); });
+    ok->OnClick = [](TObject*) { throw EConvertError("'-' is not a valid floating point value"); };
+    ok->SetModalResult(mrNone);
+    ClickControl(*ok);
+    TForm* box = Application().ModalForm();
+    ASSERT_NE(box, dialog.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageText(*box), "'-' is not a valid floating point value.");
+    EXPECT_FALSE(dialog->AcceptsInput());
+    EXPECT_FALSE(form.AcceptsInput());
+    EXPECT_TRUE(other.AcceptsInput());
+    // The dialog goes (its panel closed): the box over it ends at the next idle, as cancelled.
+    dialog.reset();
+    EXPECT_TRUE(form.AcceptsInput());
+    Application().ProcessMessages();
+    EXPECT_EQ(Application().ModalForm(), nullptr);
+    EXPECT_TRUE(results.empty()) << "a destroyed dialog reports nothing";
+}

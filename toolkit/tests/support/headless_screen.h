@@ -18,6 +18,9 @@ public:
     // What to do when a form is shown modally; it must set a modal result.
     void OnModal(std::function<void(TForm&)> handler) { FWindows->OnModal = std::move(handler); }
 
+    // Forms shown with ShowModalOver end in ProcessMessages, as in a plug-in on X11.
+    void ModalInIdle() { FWindows->ModalInIdle = true; }
+
 private:
     HeadlessWindowSystem* FWindows;
 };

@@ -2,6 +2,7 @@
 // extension, the sample encoding and depth of the input unless asked for others.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zu::host {
@@ -11,10 +12,12 @@ struct SampleRequest {
     std::string encoding; // "signed" or "float"; empty keeps the input's
 };
 
-// A complete libsndfile format for `path`. Throws HostError when the extension names no
-// container libsndfile writes, or the container cannot hold the requested samples.
+// A complete libsndfile format for `path`, to hold `frames` frames. WAV becomes RF64 when the
+// sound outgrows the 4 GiB its sizes can count. Throws HostError when the extension names no
+// container libsndfile writes, the container cannot hold the requested samples, or another
+// container with 32-bit sizes would have to hold more than 4 GiB.
 int chooseOutputFormat(const std::string& path, int inputFormat, const SampleRequest& request,
-                       int channels, int sampleRate);
+                       int channels, int sampleRate, std::uint64_t frames);
 
 // "WAV, 16-bit signed"
 std::string describeFormat(int format);

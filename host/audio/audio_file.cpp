@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -28,19 +29,44 @@ bool headerPromisedMore(SNDFILE* file) {
     return false;
 }
 
+// Why libsndfile could not open `path` for reading, in words for a person.
+std::string whyUnreadable(const std::string& path) {
+    const int error = sf_error(nullptr);
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (std::filesystem::is_directory(status)) return "it is a folder, not a sound file";
+    switch (error) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+        return "not a sound file of a format this tool reads";
+    case SF_ERR_SYSTEM:
+        return std::strerror(errno);
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return "its sound is in an encoding this tool does not read";
+    default:
+        return "its header cannot be read (damaged or cut short?)";
+    }
+}
+
 } // namespace
 
 SoundFileReader::SoundFileReader(const std::string& path)
     : filePath(path), file(sf_open(path.c_str(), SFM_READ, &fileInfo)) {
-    if (!file) throw HostError("cannot read sound file '" + path + "': " + sf_strerror(nullptr));
+    if (!file) throw HostError("cannot read sound file '" + path + "': " + whyUnreadable(path));
     if (fileInfo.channels < 1) throw HostError("'" + path + "' has no channels");
     headerTooLong = headerPromisedMore(file.get());
 }
 
 std::size_t SoundFileReader::read(float* interleaved, std::size_t frames) {
+    if (decodingFailed) return 0;
     const sf_count_t got = sf_readf_float(file.get(), interleaved, static_cast<sf_count_t>(frames));
-    if (got < static_cast<sf_count_t>(frames) && sf_error(file.get()) != SF_ERR_NO_ERROR)
-        throw HostError("cannot read sound file '" + filePath + "': " + sf_strerror(file.get()));
+    if (got < static_cast<sf_count_t>(frames) && sf_error(file.get()) != SF_ERR_NO_ERROR) {
+        if (framesRead + static_cast<std::uint64_t>(got) == 0)
+            throw HostError("cannot read sound file '" + filePath +
+                            "': its sound cannot be decoded (damaged?)");
+        decodingFailed = true;
+    }
+    framesRead += static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);
 }
 

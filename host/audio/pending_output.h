@@ -7,13 +7,20 @@
 
 namespace zu::host {
 
+// Whether an existing file at the output path may be replaced.
+enum class Replace {
+    never,
+    unlessWriteProtected, // as by default: a file we may not write stays
+    always,               // write-protected files too, as asked for
+};
+
 class PendingOutput {
 public:
     // Checks, before any work is done, that `path` is not `inputPath` (by file identity, links
-    // followed), that it may be replaced (unless `overwrite` is false and it exists) and that its
-    // folder takes a new file; then creates the temporary file. A path that is a symbolic link
-    // writes where the link points. Throws HostError.
-    PendingOutput(const std::string& path, const std::string& inputPath, bool overwrite);
+    // followed), that an existing file there may be replaced and that its folder takes a new
+    // file; then creates the temporary file. A path that is a symbolic link writes where the
+    // link points. Throws HostError.
+    PendingOutput(const std::string& path, const std::string& inputPath, Replace replace);
     // Removes the temporary file unless committed.
     ~PendingOutput();
     PendingOutput(const PendingOutput&) = delete;

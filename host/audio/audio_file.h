@@ -30,14 +30,19 @@ public:
     // what is there).
     bool truncated() const { return headerTooLong; }
     // Reads up to `frames` frames into `interleaved` (frames × channels samples); returns how
-    // many were read, 0 at the end.
+    // many were read, 0 at the end. Sound that cannot be decoded ends the file there (see
+    // undecodable), unless it is the first: then throws HostError.
     std::size_t read(float* interleaved, std::size_t frames);
+    // True when reading stopped at sound that could not be decoded (a damaged or cut stream).
+    bool undecodable() const { return decodingFailed; }
 
 private:
     std::string filePath;
     SF_INFO fileInfo{};
     SndFile file;
     bool headerTooLong = false;
+    bool decodingFailed = false;
+    std::uint64_t framesRead = 0;
 };
 
 // A sound file written in blocks.

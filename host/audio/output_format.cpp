@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -42,10 +43,12 @@ Container containerFor(const std::string& extension) {
 }
 
 int requestedSubtype(const SampleRequest& request, int inputSubtype) {
-    const bool isFloat = request.encoding.empty()
-                             ? inputSubtype == SF_FORMAT_FLOAT || inputSubtype == SF_FORMAT_DOUBLE
-                             : request.encoding == "float";
     const int bits = request.bits;
+    // As sox: a depth that only integers have asks for integers.
+    const bool isFloat = request.encoding.empty() ? (inputSubtype == SF_FORMAT_FLOAT ||
+                                                     inputSubtype == SF_FORMAT_DOUBLE) &&
+                                                        bits != 16 && bits != 24
+                                                  : request.encoding == "float";
     if (isFloat) {
         if (bits == 0) return inputSubtype == SF_FORMAT_DOUBLE ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT;
         if (bits == 32) return SF_FORMAT_FLOAT;
@@ -83,10 +86,51 @@ std::string formatName(int command, int format) {
     return info.name;
 }
 
+// Containers whose sizes are not 32-bit counts of bytes.
+bool holdsOver4GiB(int major) {
+    switch (major) {
+    case SF_FORMAT_W64:
+    case SF_FORMAT_CAF:
+    case SF_FORMAT_RF64:
+    case SF_FORMAT_FLAC:
+    case SF_FORMAT_OGG:
+    case SF_FORMAT_MPEG:
+    case SF_FORMAT_RAW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bytes of sound data at most, with room for the header below the 4 GiB a 32-bit size counts.
+double soundBytes(int format, int channels, std::uint64_t frames) {
+    double bytesPerSample = 1; // 8 bits and the compressed encodings
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_16:
+        bytesPerSample = 2;
+        break;
+    case SF_FORMAT_PCM_24:
+        bytesPerSample = 3;
+        break;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        bytesPerSample = 4;
+        break;
+    case SF_FORMAT_DOUBLE:
+        bytesPerSample = 8;
+        break;
+    default:
+        break;
+    }
+    return static_cast<double>(frames) * channels * bytesPerSample;
+}
+
+constexpr double k32BitSizeLimit = 4294967295.0 - 65536.0;
+
 } // namespace
 
 int chooseOutputFormat(const std::string& path, int inputFormat, const SampleRequest& request,
-                       int channels, int sampleRate) {
+                       int channels, int sampleRate, std::uint64_t frames) {
     std::string extension = std::filesystem::path(path).extension().string();
     if (!extension.empty()) extension.erase(0, 1);
     const Container container = containerFor(lower(extension));
@@ -107,9 +151,22 @@ int chooseOutputFormat(const std::string& path, int inputFormat, const SampleReq
         // The input's samples if the container holds them, else the nearest it does.
         candidates = {requestedSubtype(request, inputSubtype), SF_FORMAT_PCM_24, SF_FORMAT_PCM_16,
                       SF_FORMAT_VORBIS};
-    for (const int subtype : candidates)
-        if (writable(container.major | subtype, channels, sampleRate))
-            return container.major | subtype;
+    for (const int subtype : candidates) {
+        const int format = container.major | subtype;
+        if (!writable(format, channels, sampleRate)) continue;
+        if (holdsOver4GiB(container.major) ||
+            soundBytes(format, channels, frames) <= k32BitSizeLimit)
+            return format;
+        if (container.major == SF_FORMAT_WAV &&
+            writable(SF_FORMAT_RF64 | subtype, channels, sampleRate))
+            return SF_FORMAT_RF64 | subtype;
+        char size[32];
+        std::snprintf(size, sizeof(size), "%.2f GB", soundBytes(format, channels, frames) / 1e9);
+        throw HostError("cannot write '" + path +
+                        "': " + formatName(SFC_GET_FORMAT_INFO, container.major) +
+                        " holds at most 4.29 GB (4 GiB) and this render makes " + size +
+                        ": name the output .rf64, .w64 or .caf");
+    }
     const std::string what = asked || container.subtype != 0
                                  ? formatName(SFC_GET_FORMAT_INFO, candidates.front()) + " samples"
                                  : "these samples";

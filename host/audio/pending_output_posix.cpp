@@ -47,7 +47,7 @@ mode_t newFileMode() {
 } // namespace
 
 PendingOutput::PendingOutput(const std::string& path, const std::string& inputPath,
-                             bool overwrite) {
+                             Replace replace) {
     std::error_code error;
     fs::path where = path;
     if (fs::is_symlink(fs::symlink_status(where, error)))
@@ -61,7 +61,13 @@ PendingOutput::PendingOutput(const std::string& path, const std::string& inputPa
         input.st_ino == output.st_ino)
         throw HostError("'" + path + "' is the input file: give another output path");
     if (exists && S_ISDIR(output.st_mode)) throw HostError("'" + path + "' is a folder");
-    if (exists && !overwrite) throw HostError("'" + path + "' exists (not overwritten with -n)");
+    if (exists && replace == Replace::never)
+        throw HostError("'" + path + "' exists (not overwritten with -n)");
+    // No write bit, or none for us (root may write any file, but not a protected one unasked).
+    const bool writeProtected = (output.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                ::access(target.c_str(), W_OK) != 0;
+    if (exists && replace == Replace::unlessWriteProtected && writeProtected)
+        throw HostError("'" + path + "' is write-protected (replace it with -y)");
 
     const fs::path folder = where.has_parent_path() ? where.parent_path() : fs::path(".");
     struct stat folderInfo {};
