@@ -1,5 +1,6 @@
 #include "suite.h"
 
+#include <algorithm>
 #include <regex>
 
 #include "host.h"
@@ -27,6 +28,7 @@ void Suite::add(const std::string& name, const Line& line, VstInt32 block,
                 benchmark::internal::Benchmark* benchmark) {
     if (seconds > 0.0) benchmark->MinTime(seconds);
     summary.expect(name, line, block);
+    timings += chosenBy(benchmark::GetBenchmarkFilter(), name);
 }
 
 void Suite::addFloors(const std::vector<VstInt32>& blocks) {
@@ -79,6 +81,13 @@ void Suite::addPlugin(const std::string& group, const std::string& path,
                                           line, &library, row, block});
         }
     }
+}
+
+std::size_t Suite::chosenWorstBlocks() const {
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    return static_cast<std::size_t>(
+        std::count_if(worstBlockRuns.begin(), worstBlockRuns.end(),
+                      [&](const WorstBlockRun& run) { return chosenBy(filter, run.name); }));
 }
 
 void Suite::run() {

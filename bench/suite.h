@@ -23,6 +23,9 @@ public:
     // `group`. Rows through processReplacing are left out when the plug-in does not declare it.
     // Throws HostError when the file is not a plug-in.
     void addPlugin(const std::string& group, const std::string& path, const std::vector<Row>& rows);
+    // The timings and worst-block runs registered and chosen by the command line's filter.
+    std::size_t chosenTimings() const { return timings; }
+    std::size_t chosenWorstBlocks() const;
     // Runs what is registered (and chosen by the command line's filter): the worst blocks, then
     // Google Benchmark's runs and the summary.
     void run();
@@ -41,6 +44,7 @@ private:
 
     double seconds;
     double material;
+    std::size_t timings = 0; // registered and chosen by the filter
     std::vector<WorstBlockRun> worstBlockRuns;
     Summary summary;
     std::vector<std::unique_ptr<host::PluginLibrary>> libraries;

@@ -2,9 +2,13 @@
 
 #include "timed_calls.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 
 namespace zu::bench {
 
@@ -43,6 +47,24 @@ double Summary::Cell::median() const {
 double Summary::Cell::spread() const {
     const auto [low, high] = std::minmax_element(nsPerFrame.begin(), nsPerFrame.end());
     return (*high - *low) / median();
+}
+
+Summary::Summary() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+bool Summary::ReportContext(const Context& context) {
+    name_field_width_ = context.name_field_width;
+    printed_header_ = false;
+    prev_counters_.clear();
+    std::ostream& err = GetErrorStream();
+    err << "Run on " << context.cpu_info.num_cpus << " CPUs at "
+        << static_cast<long>(context.cpu_info.cycles_per_second / 1e6) << " MHz";
+    if (!context.cpu_info.load_avg.empty()) {
+        err << ", load average";
+        for (std::size_t i = 0; i < context.cpu_info.load_avg.size(); ++i)
+            err << (i == 0 ? " " : ", ") << format("%.2f", context.cpu_info.load_avg[i]);
+    }
+    err << "\n";
+    return true;
 }
 
 void Summary::expect(const std::string& benchmarkName, const Line& line, VstInt32 block) {
@@ -95,6 +117,10 @@ void Summary::ReportRuns(const std::vector<Run>& reports) {
         if (const auto allocs = run.counters.find("allocs"); allocs != run.counters.end())
             c.allocations += allocs->second.value;
     }
+    // The spread of a counter that is 0 in every run (allocations) is 0, not 0 / 0.
+    for (Run& run : aggregates)
+        for (auto& [name, counter] : run.counters)
+            if (!std::isfinite(counter.value)) counter.value = 0.0;
     ConsoleReporter::ReportRuns(aggregates.empty() ? reports : aggregates);
 }
 
@@ -188,8 +214,8 @@ void Summary::printWorstBlocks(std::ostream& out) const {
     }
 }
 
-void Summary::printNotes(std::ostream& out, const std::string& group) const {
-    out << "\n" << group << ":\n";
+void Summary::printNotes(std::ostream& report, const std::string& group) const {
+    std::ostringstream out;
     if (const auto held = memory.find(group); held != memory.end())
         out << "- memory per instance: " << held->second.bytes << " bytes in "
             << held->second.allocations << " allocations"
@@ -228,6 +254,7 @@ void Summary::printNotes(std::ostream& out, const std::string& group) const {
     if (const auto n = notes.find(group); n != notes.end())
         for (const std::string& text : n->second)
             out << "- " << text << "\n";
+    if (!out.str().empty()) report << "\n" << group << ":\n" << out.str();
 }
 
 } // namespace zu::bench

@@ -36,12 +36,17 @@ struct Line {
 
 class Summary : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal.
+    Summary();
+
     // Remembers what the benchmark of this name measures.
     void expect(const std::string& benchmarkName, const Line& line, VstInt32 block);
     void holds(const std::string& group, const Holding& memory);
     void note(const std::string& group, const std::string& text);
     void worstBlock(const Line& line, VstInt32 block, const BlockCosts& costs);
 
+    // The machine and its load, without the library's notes on how it was built.
+    bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& reports) override;
     void Finalize() override;
 

@@ -1,6 +1,7 @@
 // zu-bench PLUGIN [--block N] [--seconds S] [--material S] [--param NAME=VALUE ...]: the
 // processing cost of any VST 2 plug-in file, beside the copy and gain-loop floors, measured as
 // zu-benchmarks does.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,8 +57,10 @@ Options parse(const zu::host::CommandLine& line) {
     return options;
 }
 
+constexpr int kRepetitions = 3;
+
 void measure(const Options& options, char* program) {
-    std::string repetitions = "--benchmark_repetitions=3";
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
     std::string shuffled = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> args = {program, repetitions.data(), shuffled.data()};
     int count = static_cast<int>(args.size());
@@ -70,6 +73,14 @@ void measure(const Options& options, char* program) {
         label += ", " + setting;
     suite.addPlugin(std::filesystem::path(options.plugin).stem().string(), options.plugin,
                     zu::bench::steadyRows(label, options.settings, {options.block}));
+    // Each run is followed by the gain loop over as many calls: about twice its time.
+    std::fprintf(stderr,
+                 "zu-bench: the worst block of %zu inputs (%.3g s of sound each, three times), "
+                 "then %zu timings of %d runs of at least %.3g s of processor time (about %.0f "
+                 "s)\n",
+                 suite.chosenWorstBlocks(), options.material, suite.chosenTimings(), kRepetitions,
+                 options.seconds,
+                 static_cast<double>(suite.chosenTimings()) * kRepetitions * 2 * options.seconds);
     suite.run();
     benchmark::Shutdown();
 }

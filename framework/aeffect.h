@@ -118,6 +118,9 @@ enum AudioMasterOpcodes : VstInt32 {
     audioMasterCurrentId = 2,
     audioMasterIdle = 3,
     audioMasterPinConnected = 4,
+    audioMasterSizeWindow = 15, // index: width, value: height of the editor, in pixels
+    audioMasterBeginEdit = 43,  // index: the parameter a user gesture starts on
+    audioMasterEndEdit = 44,    // index: the parameter whose gesture ended
 };
 
 // Opcodes the host sends to the effect's dispatcher.
@@ -145,4 +148,5 @@ enum AEffectOpcodes : VstInt32 {
     effEditTop = 20,
     effEditSleep = 21,
     effIdentify = 22,
+    effVendorSpecific = 50,
 };

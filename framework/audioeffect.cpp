@@ -47,6 +47,22 @@ void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
 }
 
+void AudioEffect::beginEdit(VstInt32 index) {
+    callHost(audioMasterBeginEdit, index, 0, 0.0f);
+}
+
+void AudioEffect::endEdit(VstInt32 index) {
+    callHost(audioMasterEndEdit, index, 0, 0.0f);
+}
+
+bool AudioEffect::sizeWindow(VstInt32 width, VstInt32 height) {
+    return callHost(audioMasterSizeWindow, width, height, 0.0f) != 0;
+}
+
+VstIntPtr AudioEffect::vendorSpecific(VstInt32, VstIntPtr, void*, float) {
+    return 0;
+}
+
 void AudioEffect::processReplacing(float**, float**, VstInt32) {}
 
 VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -106,6 +122,8 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         break;
     case effIdentify:
         return kIdentifyAnswer;
+    case effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     default:
         break;
     }

@@ -20,6 +20,14 @@ public:
     virtual void setParameter(VstInt32 index, float value);
     virtual float getParameter(VstInt32 index);
     virtual void setParameterAutomated(VstInt32 index, float value);
+    // A user gesture on a parameter (a drag, a burst of wheel notches, a held key) starts and
+    // ends; the host may record touch automation between the two.
+    virtual void beginEdit(VstInt32 index);
+    virtual void endEdit(VstInt32 index);
+    // Asks the host to give the editor a window of this size; false when it will not.
+    virtual bool sizeWindow(VstInt32 width, VstInt32 height);
+    // effVendorSpecific: a request of the host's own; 0 when it is not understood.
+    virtual VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt);
     virtual void process(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames);
     virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh [STEP ...]: installs what the steps need, then runs the test steps in test.d/ (all of
-# them, or the named ones: native, sanitizers, fuzz, threads, linux-i686, windows) in order and sums up.
+# them, or the named ones: native, sanitizers, fuzz, threads, linux-i686, windows,
+# package) in order and sums up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,6 +42,8 @@ for step in "${steps[@]}"; do
     echo "=== ${step##*/}"
     bash "$step" 2>&1 | tee -a "$log"
 done
-# Every ctest run ends with "N% tests passed, F tests failed out of T".
+# Every ctest run ends with "N% tests passed, F tests failed out of T"; a step that checks
+# without ctest ends with "STEP: N passed, F failed".
 awk '/tests failed out of/ { failed += $4; total += $NF }
+     /^[a-z0-9-]+: [0-9]+ passed, [0-9]+ failed$/ { failed += $4; total += $2 + $4 }
      END { printf "total: %d passed, %d failed\n", total - failed, failed }' "$log"

@@ -18,13 +18,15 @@ CairoCanvas::CairoCanvas(cairo_t* cr) : FCr(cr) {
 
 void CairoCanvas::PushClip(TPoint origin, const TRect& clip) {
     cairo_save(FCr);
-    cairo_translate(FCr, origin.X, origin.Y);
-    cairo_rectangle(FCr, clip.Left, clip.Top, clip.Width(), clip.Height());
+    MoveOrigin(origin);
+    const TRect d = DeviceRect(clip);
+    cairo_rectangle(FCr, d.Left, d.Top, d.Width(), d.Height());
     cairo_clip(FCr);
 }
 
 void CairoCanvas::PopClip() {
     cairo_restore(FCr);
+    RestoreOrigin();
 }
 
 void CairoCanvas::SetColor(TColor color) {
@@ -36,63 +38,67 @@ void CairoCanvas::SetColor(TColor color) {
 void CairoCanvas::FillRect(const TRect& rect) {
     if (rect.Width() <= 0 || rect.Height() <= 0) return;
     SetColor(Brush.Color);
-    cairo_rectangle(FCr, rect.Left, rect.Top, rect.Width(), rect.Height());
+    const TRect d = DeviceRect(rect);
+    cairo_rectangle(FCr, d.Left, d.Top, d.Width(), d.Height());
     cairo_fill(FCr);
 }
 
 void CairoCanvas::Polygon(std::span<const TPoint> points) {
     if (points.empty()) return;
     SetColor(Brush.Color);
-    cairo_move_to(FCr, points[0].X, points[0].Y);
+    cairo_move_to(FCr, DeviceXf(points[0].X), DeviceYf(points[0].Y));
     for (const TPoint& p : points.subspan(1))
-        cairo_line_to(FCr, p.X, p.Y);
+        cairo_line_to(FCr, DeviceXf(p.X), DeviceYf(p.Y));
     cairo_close_path(FCr);
     cairo_fill(FCr);
 }
 
-double CairoCanvas::SelectFont() {
+double CairoCanvas::SelectFont(double scale) {
     const ResolvedFont font = ResolveFont(Font);
     cairo_set_font_face(FCr, font.face);
-    cairo_set_font_size(FCr, font.emSize);
-    return font.ascent;
+    cairo_set_font_size(FCr, font.emSize * scale);
+    return font.ascent * scale;
 }
 
 void CairoCanvas::TextOut(int X, int Y, const std::string& text) {
-    const double ascent = SelectFont();
+    const double ascent = SelectFont(Scale());
     SetColor(Font.Color());
-    cairo_move_to(FCr, X, Y + std::round(ascent));
+    cairo_move_to(FCr, DeviceX(X), DeviceY(Y) + std::round(ascent));
     cairo_show_text(FCr, AnsiToUtf8(text).c_str());
 }
 
 TSize CairoCanvas::TextExtent(const std::string& text) {
-    SelectFont();
+    SelectFont(1.0);
     cairo_text_extents_t extents;
     cairo_text_extents(FCr, AnsiToUtf8(text).c_str(), &extents);
     return {static_cast<int>(std::lround(extents.x_advance)), ResolveFont(Font).cellHeight};
 }
 
-void CairoCanvas::DrawBitmap(const TBitmap& bitmap, const TRect& src, const TRect& dst,
+void CairoCanvas::DrawBitmap(const TBitmap& picture, const TRect& src, const TRect& dst,
                              std::optional<std::uint32_t> transparent) {
     if (src.Width() <= 0 || src.Height() <= 0 || dst.Width() <= 0 || dst.Height() <= 0) return;
+    const auto [source, part] = SourceAtScale(picture, src);
+    const TRect d = DeviceRect(dst);
+    if (part.Width() <= 0 || part.Height() <= 0 || d.Width() <= 0 || d.Height() <= 0) return;
     cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, src.Width(), src.Height());
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, part.Width(), part.Height());
     const int stride = cairo_image_surface_get_stride(image);
     unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = 0; y < src.Height(); ++y) {
+    for (int y = 0; y < part.Height(); ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < src.Width(); ++x) {
-            const std::uint32_t rgb = bitmap.Pixel(src.Left + x, src.Top + y);
+        for (int x = 0; x < part.Width(); ++x) {
+            const std::uint32_t rgb = source->Pixel(part.Left + x, part.Top + y);
             row[x] = transparent && rgb == *transparent ? 0u : 0xFF000000u | rgb;
         }
     }
     cairo_surface_mark_dirty(image);
     cairo_save(FCr);
-    cairo_rectangle(FCr, dst.Left, dst.Top, dst.Width(), dst.Height());
+    cairo_rectangle(FCr, d.Left, d.Top, d.Width(), d.Height());
     cairo_clip(FCr);
-    cairo_translate(FCr, dst.Left, dst.Top);
-    cairo_scale(FCr, static_cast<double>(dst.Width()) / src.Width(),
-                static_cast<double>(dst.Height()) / src.Height());
+    cairo_translate(FCr, d.Left, d.Top);
+    cairo_scale(FCr, static_cast<double>(d.Width()) / part.Width(),
+                static_cast<double>(d.Height()) / part.Height());
     cairo_set_source_surface(FCr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(FCr), CAIRO_FILTER_NEAREST);
     cairo_paint(FCr);

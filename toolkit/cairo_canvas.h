@@ -21,6 +21,7 @@ public:
 
 private:
     void SetColor(TColor color);
-    double SelectFont();
+    // Selects Font at the scale; returns its ascent in device pixels.
+    double SelectFont(double scale);
     cairo_t* FCr;
 };

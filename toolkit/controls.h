@@ -16,6 +16,11 @@ using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
+// Key codes: the Windows virtual-key values, to which each window system maps its keys.
+using TKey = unsigned short;
+constexpr TKey vkBack = 8, vkTab = 9, vkReturn = 13, vkEscape = 27, vkPrior = 33, vkNext = 34,
+               vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40;
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -84,6 +89,14 @@ public:
     virtual void Click();
     // Whether the form raises Click when the left button is released over the control.
     bool ClickEvents() const { return FClickEvents; }
+    // The wheel over the control, in notches (positive: turned away from the user); false when
+    // the control leaves it to its parent.
+    virtual bool MouseWheel(TShiftState /*shift*/, int /*notches*/) { return false; }
+    // Keys while the control has the focus (or, for a form, when no control takes them); false
+    // when the control does not handle the key. KeyPress takes typed characters.
+    virtual bool KeyDown(TKey /*key*/, TShiftState /*shift*/) { return false; }
+    virtual bool KeyUp(TKey /*key*/, TShiftState /*shift*/) { return false; }
+    virtual bool KeyPress(char /*key*/) { return false; }
 
     TNotifyEvent OnClick;
     TMouseEvent OnMouseDown;

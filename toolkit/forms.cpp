@@ -1,6 +1,9 @@
 #include "forms.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "layout.h"
@@ -25,6 +28,10 @@ constexpr std::array<EnumName<TPosition>, 2> kPositionNames{{
     {"poDesigned", poDesigned},
     {"poScreenCenter", poScreenCenter},
 }};
+
+// Two left presses this close in time and place make a double click.
+constexpr std::int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 4;
 
 bool anyButton(TShiftState shift) {
     return shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
@@ -55,13 +62,24 @@ TNativeWindow TForm::Handle() const {
     return FWindow ? FWindow->Handle() : 0;
 }
 
+void TForm::SetScale(double scale) {
+    FScale = scale;
+    if (FWindow) FWindow->SetClientSize(PixelWidth(), PixelHeight());
+}
+
+TPoint TForm::Logical(TPoint device) const {
+    if (FScale == 1.0) return device;
+    auto at = [this](int v) { return static_cast<int>(std::floor((v + 0.5) / FScale)); };
+    return {at(device.X), at(device.Y)};
+}
+
 void TForm::OpenWindow(TNativeWindow parent) {
-    TPoint position{Left(), Top()};
+    TPoint position{ScaledLength(Left(), FScale), ScaledLength(Top(), FScale)};
     if (parent != 0) {
         position = {0, 0};
     } else if (FPosition == poScreenCenter) {
         const TSize screen = Application().Windows().ScreenSize();
-        position = {(screen.cx - Width()) / 2, (screen.cy - Height()) / 2};
+        position = {(screen.cx - PixelWidth()) / 2, (screen.cy - PixelHeight()) / 2};
     }
     FWindow = Application().Windows().OpenWindow(*this, parent, position);
 }
@@ -127,7 +145,7 @@ void TForm::ShowModalOver(TForm* blocked, std::function<void(TModalResult)> ende
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     TWinControl::SetBounds(left, top, width, height);
-    if (FWindow) FWindow->SetClientSize(width, height);
+    if (FWindow) FWindow->SetClientSize(PixelWidth(), PixelHeight());
 }
 
 TPoint TForm::ClientOrigin() {
@@ -176,7 +194,8 @@ template <class F> void TForm::Guarded(F&& f) {
     }
 }
 
-void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p) {
+void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint device) {
+    const TPoint p = Logical(device);
     if (!AcceptsInput()) {
         FCapture = nullptr;
         FLeftPressed = false;
@@ -187,13 +206,35 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p) {
         FCapture = under ? under : this;
         FLeftPressed = false;
     }
-    if (button == mbLeft) FLeftPressed = true;
+    if (button == mbLeft) {
+        FLeftPressed = true;
+        // A second press soon after the first, on the same control, near the same point.
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        if (FLastPress == FCapture && now - FLastPressTime <= kDoubleClickMs &&
+            std::abs(p.X - FLastPressAt.X) <= kDoubleClickDistance &&
+            std::abs(p.Y - FLastPressAt.Y) <= kDoubleClickDistance) {
+            shift << ssDouble;
+            FLastPress = nullptr;
+        } else {
+            FLastPress = FCapture;
+            FLastPressAt = p;
+            FLastPressTime = now;
+        }
+        for (TControl* c = FCapture; c && c != this; c = c->Parent())
+            if (std::find(FTabOrder.begin(), FTabOrder.end(), c) != FTabOrder.end()) {
+                SetActiveControl(c);
+                break;
+            }
+    }
     TControl* target = FCapture;
     const TPoint local = ToControl(target, p);
     Guarded([&] { target->MouseDown(button, shift, local.X, local.Y); });
 }
 
-void TForm::HandleMouseMove(TShiftState shift, TPoint p) {
+void TForm::HandleMouseMove(TShiftState shift, TPoint device) {
+    const TPoint p = Logical(device);
     if (!AcceptsInput()) return;
     TControl* target = FCapture;
     if (!target) {
@@ -204,7 +245,8 @@ void TForm::HandleMouseMove(TShiftState shift, TPoint p) {
     Guarded([&] { target->MouseMove(shift, local.X, local.Y); });
 }
 
-void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p) {
+void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint device) {
+    const TPoint p = Logical(device);
     if (!AcceptsInput() || !FCapture) {
         FCapture = nullptr;
         FLeftPressed = false;
@@ -224,6 +266,58 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p) {
     FClickTarget = nullptr;
 }
 
+void TForm::HandleMouseWheel(TShiftState shift, int notches, TPoint device) {
+    if (!AcceptsInput() || notches == 0) return;
+    const TPoint p = Logical(device);
+    TControl* under = ControlAtPos(p);
+    Guarded([&] {
+        for (TControl* c = under ? under : this; c; c = c->Parent())
+            if (c->MouseWheel(shift, notches)) return;
+    });
+}
+
+void TForm::HandleKeyDown(TKey key, TShiftState shift) {
+    if (!AcceptsInput()) return;
+    if (key == vkTab && !FTabOrder.empty()) {
+        auto at = std::find(FTabOrder.begin(), FTabOrder.end(), FActiveControl);
+        const auto count = static_cast<std::ptrdiff_t>(FTabOrder.size());
+        std::ptrdiff_t index = at == FTabOrder.end() ? -1 : at - FTabOrder.begin();
+        if (shift.Contains(ssShift))
+            index = index <= 0 ? count - 1 : index - 1;
+        else
+            index = (index + 1) % count;
+        FFocusVisible = true;
+        SetActiveControl(FTabOrder[static_cast<std::size_t>(index)]);
+        return;
+    }
+    Guarded([&] {
+        if (FActiveControl && FActiveControl->KeyDown(key, shift)) return;
+        KeyDown(key, shift);
+    });
+}
+
+void TForm::HandleKeyUp(TKey key, TShiftState shift) {
+    if (!AcceptsInput()) return;
+    Guarded([&] {
+        if (FActiveControl && FActiveControl->KeyUp(key, shift)) return;
+        KeyUp(key, shift);
+    });
+}
+
+void TForm::HandleKeyPress(char key) {
+    if (!AcceptsInput()) return;
+    Guarded([&] {
+        if (FActiveControl && FActiveControl->KeyPress(key)) return;
+        KeyPress(key);
+    });
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    if (control == FActiveControl) return;
+    FActiveControl = control;
+    InvalidateWindow();
+}
+
 void TForm::HandleCloseRequest() {
     if (!AcceptsInput() || !FBorderIcons.Contains(biSystemMenu)) return;
     if (FModal)
@@ -233,8 +327,17 @@ void TForm::HandleCloseRequest() {
 }
 
 void TForm::PaintTo(TCanvas& canvas) {
+    canvas.SetScale(FScale);
     canvas.PushClip({0, 0}, ClientRect());
     PaintControl(*this, canvas);
+    if (FFocusVisible && FActiveControl && FActiveControl->Visible()) {
+        TPoint origin;
+        for (TControl* c = FActiveControl; c && c != this; c = c->Parent())
+            origin = origin + TPoint{c->Left(), c->Top()};
+        canvas.FrameRect(
+            Bounds(origin.X, origin.Y, FActiveControl->Width(), FActiveControl->Height()),
+            clYellow);
+    }
     canvas.PopClip();
 }
 
@@ -248,6 +351,9 @@ void TForm::InvalidateWindow() {
 }
 
 void TForm::ControlDestroyed(TControl* control) {
+    std::erase(FTabOrder, control);
+    if (FActiveControl == control) FActiveControl = nullptr;
+    if (FLastPress == control) FLastPress = nullptr;
     if (FCapture == control) FCapture = nullptr;
     if (FClickTarget == control) FClickTarget = nullptr;
 }
@@ -310,6 +416,7 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
     constexpr int kMargin = 16;
     FBoxes.push_back(std::make_unique<TForm>(nullptr));
     TForm& box = *FBoxes.back();
+    if (blocked) box.SetScale(blocked->Scale());
     box.SetName("MessageBox");
     box.SetCaption(caption);
     box.SetBorderStyle(bsDialog);

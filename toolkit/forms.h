@@ -2,6 +2,7 @@
 // foreign window (ParentWindow), as a top-level window, or modally with a modal result.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,16 @@ public:
     void SetClientWidth(int width) { SetWidth(width); }
     void SetClientHeight(int height) { SetHeight(height); }
 
+    // Device pixels per logical pixel of the form's window (1 to 3): the window is the client
+    // size times the scale and everything in it is drawn and hit at that scale.
+    double Scale() const { return FScale; }
+    void SetScale(double scale);
+    // The client area's size in device pixels.
+    int PixelWidth() const { return ScaledLength(Width(), FScale); }
+    int PixelHeight() const { return ScaledLength(Height(), FScale); }
+    // Raised when the form's window moves to a screen of another density, with its scale.
+    std::function<void(double screenScale)> OnScreenScaleChange;
+
     // A foreign native window that the form is shown inside; zero for none.
     TNativeWindow ParentWindow() const { return FParentWindow; }
     void SetParentWindow(TNativeWindow window);
@@ -58,11 +69,27 @@ public:
     bool SetProperty(std::string_view name, const LayoutValue& value,
                      LayoutReader& reader) override;
 
-    // Input from the window system, in client coordinates. Exceptions of the toolkit raised by
-    // the handlers are shown in the standard error box.
+    // Input from the window system, in client coordinates of device pixels. Exceptions of the
+    // toolkit raised by the handlers are shown in the standard error box.
     void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p);
     void HandleMouseMove(TShiftState shift, TPoint p);
     void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p);
+    // The wheel, in notches, over a point: the control under it or the nearest of its parents
+    // that takes it.
+    void HandleMouseWheel(TShiftState shift, int notches, TPoint device);
+    // Keys: Tab and Shift+Tab move the focus along the tab order and show it; other keys go to
+    // the focused control, and to the form when that does not take them.
+    void HandleKeyDown(TKey key, TShiftState shift);
+    void HandleKeyUp(TKey key, TShiftState shift);
+    void HandleKeyPress(char key);
+
+    // The controls that Tab visits, in order; a press on one of them (or inside it) focuses it.
+    void SetTabOrder(std::vector<TControl*> order) { FTabOrder = std::move(order); }
+    TControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TControl* control);
+    // Whether the focus is drawn (a frame around the focused control): once Tab moved it.
+    bool FocusVisible() const { return FFocusVisible; }
+
     // The frame's close box or the window manager asks to close: honoured only when the form
     // has a system menu (a modal form then ends with mrCancel).
     void HandleCloseRequest();
@@ -81,15 +108,25 @@ private:
     void OpenWindow(TNativeWindow parent);
     void CloseWindow();
     TPoint ToControl(TControl* control, TPoint p);
+    // The logical pixel under a device pixel of the client area.
+    TPoint Logical(TPoint device) const;
     template <class F> void Guarded(F&& f);
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TPosition FPosition = poDesigned;
     TNativeWindow FParentWindow = 0;
+    double FScale = 1.0;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     std::unique_ptr<NativeWindow> FWindow;
+    std::vector<TControl*> FTabOrder;
+    TControl* FActiveControl = nullptr;
+    bool FFocusVisible = false;
+    // The last left press, for telling a double click (ssDouble on the second press).
+    TControl* FLastPress = nullptr;
+    TPoint FLastPressAt;
+    std::int64_t FLastPressTime = 0;
     // The control that took the last press; it gets the mouse until every button is up.
     TControl* FCapture = nullptr;
     // The control that gets Click after the left button's release, while that is handled.

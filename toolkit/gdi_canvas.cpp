@@ -1,5 +1,6 @@
 #include "gdi_canvas.h"
 
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -13,7 +14,7 @@ COLORREF colorRef(TColor color) {
 
 // One GDI font per look, kept for the life of the program. GDI's heights follow the same
 // convention as TFont's: positive the cell height, negative the character height.
-HFONT cachedFont(const TFont& font) {
+HFONT cachedFont(const TFont& font, double scale) {
     struct Fonts {
         std::map<std::tuple<std::string, int, unsigned>, HFONT> map;
         ~Fonts() {
@@ -26,7 +27,7 @@ HFONT cachedFont(const TFont& font) {
     const unsigned styleBits =
         (style.Contains(fsBold) ? 1u : 0u) | (style.Contains(fsItalic) ? 2u : 0u) |
         (style.Contains(fsUnderline) ? 4u : 0u) | (style.Contains(fsStrikeOut) ? 8u : 0u);
-    const int height = font.Height() == 0 ? -11 : font.Height();
+    const int height = ScaledLength(font.Height() == 0 ? -11 : font.Height(), scale);
     const auto key = std::make_tuple(font.Name(), height, styleBits);
     auto found = fonts.map.find(key);
     if (found != fonts.map.end()) return found->second;
@@ -99,18 +100,21 @@ GdiCanvas::~GdiCanvas() {
 
 void GdiCanvas::PushClip(TPoint origin, const TRect& clip) {
     SaveDC(FDc);
-    OffsetViewportOrgEx(FDc, origin.X, origin.Y, nullptr);
-    IntersectClipRect(FDc, clip.Left, clip.Top, clip.Right, clip.Bottom);
+    MoveOrigin(origin);
+    const TRect d = DeviceRect(clip);
+    IntersectClipRect(FDc, d.Left, d.Top, d.Right, d.Bottom);
 }
 
 void GdiCanvas::PopClip() {
     RestoreDC(FDc, -1);
+    RestoreOrigin();
 }
 
 void GdiCanvas::FillRect(const TRect& rect) {
     if (rect.Width() <= 0 || rect.Height() <= 0) return;
     SetDCBrushColor(FDc, colorRef(Brush.Color));
-    const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    const TRect d = DeviceRect(rect);
+    const RECT r{d.Left, d.Top, d.Right, d.Bottom};
     ::FillRect(FDc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
@@ -119,24 +123,25 @@ void GdiCanvas::Polygon(std::span<const TPoint> points) {
     std::vector<POINT> corners;
     corners.reserve(points.size());
     for (const TPoint& p : points)
-        corners.push_back({p.X, p.Y});
+        corners.push_back({static_cast<LONG>(std::lround(DeviceXf(p.X))),
+                           static_cast<LONG>(std::lround(DeviceYf(p.Y)))});
     SetDCBrushColor(FDc, colorRef(Brush.Color));
     ::Polygon(FDc, corners.data(), static_cast<int>(corners.size()));
 }
 
-void GdiCanvas::SelectFont() {
-    SelectObject(FDc, cachedFont(Font));
+void GdiCanvas::SelectFont(double scale) {
+    SelectObject(FDc, cachedFont(Font, scale));
 }
 
 void GdiCanvas::TextOut(int X, int Y, const std::string& text) {
-    SelectFont();
+    SelectFont(Scale());
     SetTextColor(FDc, colorRef(Font.Color()));
     const std::wstring wide = WideText(text);
-    TextOutW(FDc, X, Y, wide.c_str(), static_cast<int>(wide.size()));
+    TextOutW(FDc, DeviceX(X), DeviceY(Y), wide.c_str(), static_cast<int>(wide.size()));
 }
 
 TSize GdiCanvas::TextExtent(const std::string& text) {
-    SelectFont();
+    SelectFont(1.0);
     const std::wstring wide = WideText(text);
     SIZE size{};
     GetTextExtentPoint32W(FDc, wide.c_str(), static_cast<int>(wide.size()), &size);
@@ -147,9 +152,12 @@ TSize GdiCanvas::TextExtent(const std::string& text) {
 
 // The part is copied into a device-independent bitmap and stretched from there; the
 // transparent colour is left out by GDI's transparent copy.
-void GdiCanvas::DrawBitmap(const TBitmap& bitmap, const TRect& src, const TRect& dst,
+void GdiCanvas::DrawBitmap(const TBitmap& picture, const TRect& picturePart, const TRect& dst,
                            std::optional<std::uint32_t> transparent) {
-    if (src.Width() <= 0 || src.Height() <= 0 || dst.Width() <= 0 || dst.Height() <= 0) return;
+    const auto [source, src] = SourceAtScale(picture, picturePart);
+    const TBitmap& bitmap = *source;
+    const TRect d = DeviceRect(dst);
+    if (src.Width() <= 0 || src.Height() <= 0 || d.Width() <= 0 || d.Height() <= 0) return;
     MemoryBitmap part(src.Width(), src.Height());
     if (!part.Valid()) return;
     std::uint32_t* pixels = part.Pixels();
@@ -160,12 +168,11 @@ void GdiCanvas::DrawBitmap(const TBitmap& bitmap, const TRect& src, const TRect&
     GdiFlush();
     if (transparent) {
         const std::uint32_t key = *transparent;
-        GdiTransparentBlt(FDc, dst.Left, dst.Top, dst.Width(), dst.Height(), part.Dc(), 0, 0,
-                          src.Width(), src.Height(),
-                          RGB(key >> 16 & 0xFF, key >> 8 & 0xFF, key & 0xFF));
+        GdiTransparentBlt(FDc, d.Left, d.Top, d.Width(), d.Height(), part.Dc(), 0, 0, src.Width(),
+                          src.Height(), RGB(key >> 16 & 0xFF, key >> 8 & 0xFF, key & 0xFF));
     } else {
         SetStretchBltMode(FDc, COLORONCOLOR);
-        StretchBlt(FDc, dst.Left, dst.Top, dst.Width(), dst.Height(), part.Dc(), 0, 0, src.Width(),
+        StretchBlt(FDc, d.Left, d.Top, d.Width(), d.Height(), part.Dc(), 0, 0, src.Width(),
                    src.Height(), SRCCOPY);
     }
 }

@@ -23,7 +23,7 @@ public:
                     std::optional<std::uint32_t> transparent) override;
 
 private:
-    void SelectFont();
+    void SelectFont(double scale);
     HDC FDc;
     int FSaved;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -112,6 +113,25 @@ TBitmap::TBitmap(int width, int height, std::uint32_t fill)
     : FWidth(width), FHeight(height),
       FPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
+void TBitmap::SetDrawing(TPictureDrawing drawing) {
+    FDrawing = std::make_shared<Drawing>();
+    FDrawing->draw = std::move(drawing);
+}
+
+const TBitmap& TBitmap::AtScale(double scale) const {
+    if (!FDrawing || scale == 1.0) return *this;
+    const long key = std::lround(scale * 1000);
+    std::scoped_lock hold(FDrawing->lock);
+    auto found = FDrawing->drawn.find(key);
+    if (found == FDrawing->drawn.end())
+        found = FDrawing->drawn.emplace(key, FDrawing->draw(scale)).first;
+    return found->second;
+}
+
+int ScaledLength(int length, double scale) {
+    return static_cast<int>(std::lround(length * scale));
+}
+
 void TPicture::Assign(const TPicture* other) {
     if (other && other->FBitmap)
         FBitmap = other->FBitmap;
@@ -133,6 +153,31 @@ void TCanvas::Draw(int X, int Y, const TBitmap& bitmap, std::optional<std::uint3
 void TCanvas::StretchDraw(const TRect& dst, const TBitmap& bitmap,
                           std::optional<std::uint32_t> transparent) {
     DrawBitmap(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, dst, transparent);
+}
+
+void TCanvas::MoveOrigin(TPoint by) {
+    FOrigins.push_back(FOrigin);
+    FOrigin = FOrigin + by;
+}
+
+void TCanvas::RestoreOrigin() {
+    if (FOrigins.empty()) return;
+    FOrigin = FOrigins.back();
+    FOrigins.pop_back();
+}
+
+int TCanvas::ScaledRound(int v) const {
+    return FScale == 1.0 ? v : ScaledLength(v, FScale);
+}
+
+std::pair<const TBitmap*, TRect> TCanvas::SourceAtScale(const TBitmap& bitmap,
+                                                        const TRect& src) const {
+    const TBitmap& drawn = bitmap.AtScale(FScale);
+    if (&drawn == &bitmap || bitmap.Empty()) return {&bitmap, src};
+    const double sx = static_cast<double>(drawn.Width()) / bitmap.Width();
+    const double sy = static_cast<double>(drawn.Height()) / bitmap.Height();
+    auto at = [](int v, double s) { return static_cast<int>(std::lround(v * s)); };
+    return {&drawn, {at(src.Left, sx), at(src.Top, sy), at(src.Right, sx), at(src.Bottom, sy)}};
 }
 
 void TCanvas::Frame3D(const TRect& rect, TColor topLeft, TColor bottomRight, int width) {

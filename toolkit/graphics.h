@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,7 +88,13 @@ private:
     TFontStyles FStyle;
 };
 
-// A picture in memory, one 0xRRGGBB value per pixel, rows from the top.
+class TBitmap;
+
+// Draws a picture at a scale (1 to 3): the size is the picture's size times the scale, rounded.
+using TPictureDrawing = std::function<TBitmap(double scale)>;
+
+// A picture in memory, one 0xRRGGBB value per pixel, rows from the top. A bitmap may carry the
+// drawing it came from, so that canvases at a scale draw it sharp rather than stretched.
 class TBitmap {
 public:
     TBitmap() = default;
@@ -102,11 +110,24 @@ public:
     // The colour drawn transparent when the bitmap is transparent: its bottom-left pixel.
     std::uint32_t TransparentColor() const { return Pixel(0, FHeight - 1); }
 
+    // Gives the bitmap the drawing that made it (copies share it and its drawn scales).
+    void SetDrawing(TPictureDrawing drawing);
+    bool HasDrawing() const { return FDrawing != nullptr; }
+    // The picture at a scale: drawn again when the bitmap has a drawing and the scale is not 1
+    // (kept for the next call), else the bitmap itself.
+    const TBitmap& AtScale(double scale) const;
+
 private:
+    struct Drawing {
+        TPictureDrawing draw;
+        std::mutex lock;
+        std::map<long, TBitmap> drawn; // by scale in thousandths
+    };
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * FWidth + x; }
     int FWidth = 0;
     int FHeight = 0;
     std::vector<std::uint32_t> FPixels;
+    std::shared_ptr<Drawing> FDrawing;
 };
 
 // Holds one bitmap or nothing.
@@ -129,14 +150,20 @@ struct TBrush {
     TColor Color = clWhite;
 };
 
-// Where controls draw. Coordinates are pixels of the current origin; each PushClip moves the
-// origin and narrows the clip until the matching PopClip.
+// Where controls draw. Coordinates are logical pixels of the current origin; each PushClip
+// moves the origin and narrows the clip until the matching PopClip. At a scale, every logical
+// edge lands on the device pixel of its scaled position, rounded, and text is drawn at the
+// scaled size; TextExtent measures in logical pixels.
 class TCanvas {
 public:
     virtual ~TCanvas() = default;
 
     TFont Font;
     TBrush Brush;
+
+    // Device pixels per logical pixel; set before drawing starts.
+    double Scale() const { return FScale; }
+    void SetScale(double scale) { FScale = scale; }
 
     virtual void PushClip(TPoint origin, const TRect& clip) = 0;
     virtual void PopClip() = 0;
@@ -161,4 +188,29 @@ public:
     // right in the other.
     void Frame3D(const TRect& rect, TColor topLeft, TColor bottomRight, int width = 1);
     void FrameRect(const TRect& rect, TColor color) { Frame3D(rect, color, color); }
+
+protected:
+    // The origin's bookkeeping for PushClip and PopClip.
+    void MoveOrigin(TPoint by);
+    void RestoreOrigin();
+    // A logical coordinate of the current origin as a device pixel, and a rectangle likewise.
+    int DeviceX(int x) const { return ScaledRound(FOrigin.X + x); }
+    int DeviceY(int y) const { return ScaledRound(FOrigin.Y + y); }
+    TRect DeviceRect(const TRect& r) const {
+        return {DeviceX(r.Left), DeviceY(r.Top), DeviceX(r.Right), DeviceY(r.Bottom)};
+    }
+    // A point as a device position, unrounded (polygon corners).
+    double DeviceXf(int x) const { return (FOrigin.X + x) * FScale; }
+    double DeviceYf(int y) const { return (FOrigin.Y + y) * FScale; }
+    // What part of which bitmap to draw for `src` of `bitmap` at the canvas's scale.
+    std::pair<const TBitmap*, TRect> SourceAtScale(const TBitmap& bitmap, const TRect& src) const;
+
+private:
+    int ScaledRound(int v) const;
+    double FScale = 1.0;
+    TPoint FOrigin;
+    std::vector<TPoint> FOrigins;
 };
+
+// A length in logical pixels at a scale: the product rounded to the nearest whole pixel.
+int ScaledLength(int length, double scale);

@@ -15,12 +15,15 @@ public:
     void RunModal(TForm& form) override;
     void ProcessEvents() override {}
     bool ModalInProcessEvents() const override { return ModalInIdle; }
+    double DesktopScale(TNativeWindow) override { return ScreenScale; }
     TSize ScreenSize() const override { return {1024, 768}; }
 
     std::function<void(TForm&)> OnModal;
     // Whether forms shown with ShowModalOver stay open after it returns and end in
     // ProcessMessages, as in a plug-in on X11, rather than through OnModal.
     bool ModalInIdle = false;
+    // What DesktopScale answers.
+    double ScreenScale = 1.0;
 
 private:
     TNativeWindow FNextHandle = 1;

@@ -3,7 +3,17 @@
 #include "forms.h"
 
 #include <cctype>
+#include <map>
 #include <memory>
+
+namespace {
+
+std::map<std::string, TPictureDrawing, std::less<>>& pictureDrawings() {
+    static std::map<std::string, TPictureDrawing, std::less<>> drawings;
+    return drawings;
+}
+
+} // namespace
 
 namespace {
 
@@ -342,11 +352,19 @@ TBitmap LayoutReader::Bitmap(const LayoutValue& value) const {
     std::span<const unsigned char> data =
         FResources ? FResources(name) : std::span<const unsigned char>();
     if (data.empty()) Fail(value, "no picture named " + name);
+    TBitmap bitmap;
     try {
-        return TBitmap::FromBmp(data);
+        bitmap = TBitmap::FromBmp(data);
     } catch (const Exception& e) {
         Fail(value, name + ": " + e.Message());
     }
+    const auto& drawings = pictureDrawings();
+    if (auto found = drawings.find(name); found != drawings.end()) bitmap.SetDrawing(found->second);
+    return bitmap;
+}
+
+void RegisterPictureDrawing(const std::string& name, TPictureDrawing drawing) {
+    pictureDrawings()[name] = std::move(drawing);
 }
 
 TComponent* LayoutReader::Component(const LayoutValue& value) const {

@@ -128,6 +128,10 @@ private:
     std::vector<TComponent*> FLoading;
 };
 
+// Gives the pictures of that name that layouts read from now on the drawing they came from, so
+// that they are drawn sharp at a scale. User-interface thread.
+void RegisterPictureDrawing(const std::string& name, TPictureDrawing drawing);
+
 // Builds root's components from the layout text. Throws ELayoutError naming the line.
 void LoadLayout(TComponent& root, std::string_view text, const LayoutResources& resources,
                 const LayoutHandlers& handlers);

@@ -20,13 +20,14 @@ struct ImageSurface {
 } // namespace
 
 TBitmap RenderToBitmap(TControl& control) {
-    const int width = std::max(control.Width(), 1);
-    const int height = std::max(control.Height(), 1);
+    auto* form = dynamic_cast<TForm*>(&control);
+    const int width = std::max(form ? form->PixelWidth() : control.Width(), 1);
+    const int height = std::max(form ? form->PixelHeight() : control.Height(), 1);
     ImageSurface image(width, height);
     cairo_t* cr = cairo_create(image.surface);
     {
         CairoCanvas canvas(cr);
-        if (auto* form = dynamic_cast<TForm*>(&control)) {
+        if (form) {
             form->PaintTo(canvas);
         } else {
             canvas.PushClip({0, 0}, control.ClientRect());

@@ -5,7 +5,8 @@
 
 #include "controls.h"
 
-// The control (a form: its client area) and its children at the control's size.
+// The control (a form: its client area, at the form's scale) and its children at the control's
+// size.
 TBitmap RenderToBitmap(TControl& control);
 
 // Writes a bitmap as a PNG file; throws Exception when it cannot.

@@ -215,6 +215,49 @@ void TListBox::MouseMove(TShiftState shift, int X, int Y) {
     TWinControl::MouseMove(shift, X, Y);
 }
 
+void TListBox::SelectByUser(int index) {
+    const int last = static_cast<int>(FItems.size()) - 1;
+    if (last < 0) return;
+    index = std::clamp(index, 0, last);
+    if (index == FItemIndex) return;
+    FItemIndex = index;
+    Invalidate();
+    Click();
+}
+
+bool TListBox::MouseWheel(TShiftState, int notches) {
+    SelectByUser((FItemIndex < 0 ? 0 : FItemIndex) - notches);
+    return true;
+}
+
+bool TListBox::KeyDown(TKey key, TShiftState) {
+    const int last = static_cast<int>(FItems.size()) - 1;
+    switch (key) {
+    case vkUp:
+    case vkLeft:
+        SelectByUser(FItemIndex - 1);
+        return true;
+    case vkDown:
+    case vkRight:
+        SelectByUser(FItemIndex + 1);
+        return true;
+    case vkPrior:
+        SelectByUser(FItemIndex - 10);
+        return true;
+    case vkNext:
+        SelectByUser(FItemIndex + 10);
+        return true;
+    case vkHome:
+        SelectByUser(0);
+        return true;
+    case vkEnd:
+        SelectByUser(last);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TListBox::SetProperty(std::string_view name, const LayoutValue& value, LayoutReader& reader) {
     if (name == "Items")
         SetItems(reader.Strings(value));

@@ -88,11 +88,17 @@ public:
     void Paint(TCanvas& canvas) override;
     void MouseDown(TMouseButton button, TShiftState shift, int X, int Y) override;
     void MouseMove(TShiftState shift, int X, int Y) override;
+    // A notch moves the selection one item (up when turned away from the user); the arrows one
+    // item, Page Up and Down ten, Home and End to the ends. Each change raises OnClick.
+    bool MouseWheel(TShiftState shift, int notches) override;
+    bool KeyDown(TKey key, TShiftState shift) override;
     bool SetProperty(std::string_view name, const LayoutValue& value,
                      LayoutReader& reader) override;
 
 private:
     void SelectByMouse(int index);
+    // Selects an item within the list by the user; raises OnClick when it changed.
+    void SelectByUser(int index);
     std::vector<std::string> FItems;
     int FItemHeight = 13;
     int FItemIndex = -1;

@@ -10,6 +10,12 @@
 
 namespace {
 
+constexpr UINT kDefaultDpi = 96;
+// Sent when a window moves to a monitor of another density: to top-level windows, and after
+// them to their children.
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
 TShiftState shiftState(WPARAM keys) {
     TShiftState shift;
     if (keys & MK_SHIFT) shift << ssShift;
@@ -18,6 +24,14 @@ TShiftState shiftState(WPARAM keys) {
     if (keys & MK_LBUTTON) shift << ssLeft;
     if (keys & MK_MBUTTON) shift << ssMiddle;
     if (keys & MK_RBUTTON) shift << ssRight;
+    return shift;
+}
+
+TShiftState keyShiftState() {
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0) shift << ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift << ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift << ssAlt;
     return shift;
 }
 
@@ -158,6 +172,26 @@ public:
         return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
 
+    // The window's DPI where the system tells it per window (Windows 10 and later), else the
+    // desktop's, over 96.
+    double DesktopScale(TNativeWindow window) override {
+        using DpiForWindow = UINT(WINAPI*)(HWND);
+        UINT dpi = 0;
+        if (window) {
+            const FARPROC found =
+                GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+            if (found)
+                dpi = reinterpret_cast<DpiForWindow>(reinterpret_cast<void (*)()>(found))(
+                    reinterpret_cast<HWND>(window));
+        }
+        if (dpi == 0 || dpi == kDefaultDpi) {
+            HDC screen = GetDC(nullptr);
+            dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+            ReleaseDC(nullptr, screen);
+        }
+        return dpi > 0 ? static_cast<double>(dpi) / kDefaultDpi : 1.0;
+    }
+
     bool ShowMessageBox(const std::string& text, const std::string& caption) override {
         MessageBoxW(OwnerForNewWindow(), WideText(text).c_str(), WideText(caption).c_str(), MB_OK);
         return true;
@@ -221,8 +255,8 @@ private:
 Win32Window::Win32Window(Win32WindowSystem& system, TForm& form, TNativeWindow parent,
                          TPoint position)
     : FSystem(system), FForm(form) {
-    const int width = std::max(form.Width(), 1);
-    const int height = std::max(form.Height(), 1);
+    const int width = std::max(form.PixelWidth(), 1);
+    const int height = std::max(form.PixelHeight(), 1);
     HWND owner = nullptr;
     int x = 0;
     int y = 0;
@@ -277,8 +311,8 @@ void Win32Window::SetClientSize(int width, int height) {
 
 // The form is drawn into a bitmap in memory first, so the window never shows half a picture.
 void Win32Window::Paint(HDC dc) {
-    const int width = std::max(FForm.Width(), 1);
-    const int height = std::max(FForm.Height(), 1);
+    const int width = std::max(FForm.PixelWidth(), 1);
+    const int height = std::max(FForm.PixelHeight(), 1);
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
@@ -293,8 +327,10 @@ void Win32Window::Paint(HDC dc) {
 }
 
 void Win32Window::MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam) {
-    // The window keeps the mouse until the last button is up, also outside it (slider drags).
+    // The window keeps the mouse until the last button is up, also outside it (slider drags),
+    // and takes the keys.
     SetCapture(FHwnd);
+    SetFocus(FHwnd);
     FForm.HandleMouseDown(button, shiftState(keys), mousePoint(lParam));
 }
 
@@ -339,8 +375,31 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         FForm.HandleMouseMove(shiftState(wParam), mousePoint(lParam));
         return 0;
+    case WM_MOUSEWHEEL: {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ScreenToClient(FHwnd, &at);
+        FForm.HandleMouseWheel(shiftState(GET_KEYSTATE_WPARAM(wParam)),
+                               GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA, {at.x, at.y});
+        return 0;
+    }
+    case WM_GETDLGCODE:
+        // Inside a host's dialog, the panel takes Tab, the arrows and Enter itself.
+        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+        FForm.HandleKeyDown(static_cast<TKey>(wParam), keyShiftState());
+        return 0;
+    case WM_KEYUP:
+        FForm.HandleKeyUp(static_cast<TKey>(wParam), keyShiftState());
+        return 0;
+    case WM_CHAR:
+        if (wParam >= 0x20 && wParam < 0x7F) FForm.HandleKeyPress(static_cast<char>(wParam));
+        return 0;
     case WM_CLOSE:
         FForm.HandleCloseRequest();
+        return 0;
+    case kDpiChanged:
+    case kDpiChangedAfterParent:
+        if (FForm.OnScreenScaleChange) FForm.OnScreenScaleChange(FSystem.DesktopScale(Handle()));
         return 0;
     case WM_NCDESTROY:
         // Also when the host destroys its window, and ours with it, before closing the editor.

@@ -39,6 +39,9 @@ public:
     // Handles the events that are waiting, without blocking, and draws what needs it.
     virtual void ProcessEvents() = 0;
     virtual TSize ScreenSize() const = 0;
+    // The desktop's scale (device pixels per logical pixel) where `window` is shown: its
+    // density over 96 dots per inch; 1 when the system does not say.
+    virtual double DesktopScale(TNativeWindow /*window*/) { return 1.0; }
     // Shows the platform's own message box with an OK button, modal to the toolkit's windows,
     // and returns once it is closed; false when the platform has none (the toolkit then shows
     // a form of its own).

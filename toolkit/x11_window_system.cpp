@@ -1,6 +1,7 @@
 #include "x11_window_system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -10,9 +11,12 @@
 #include "render_bitmap.h"
 #include "sysutils.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 namespace {
@@ -40,6 +44,52 @@ TShiftState shiftState(unsigned state) {
     if (state & Button2Mask) shift << ssMiddle;
     if (state & Button3Mask) shift << ssRight;
     return shift;
+}
+
+// The wheel's buttons: a notch away from the user, and one towards.
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelDown = 5;
+
+// The toolkit's code of a key, or 0 for keys it has none for.
+TKey keyCode(KeySym symbol) {
+    switch (symbol) {
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        return vkTab;
+    case XK_BackSpace:
+        return vkBack;
+    case XK_Return:
+    case XK_KP_Enter:
+        return vkReturn;
+    case XK_Escape:
+        return vkEscape;
+    case XK_Page_Up:
+    case XK_KP_Page_Up:
+        return vkPrior;
+    case XK_Page_Down:
+    case XK_KP_Page_Down:
+        return vkNext;
+    case XK_Home:
+    case XK_KP_Home:
+        return vkHome;
+    case XK_End:
+    case XK_KP_End:
+        return vkEnd;
+    case XK_Left:
+    case XK_KP_Left:
+        return vkLeft;
+    case XK_Up:
+    case XK_KP_Up:
+        return vkUp;
+    case XK_Right:
+    case XK_KP_Right:
+        return vkRight;
+    case XK_Down:
+    case XK_KP_Down:
+        return vkDown;
+    default:
+        return 0;
+    }
 }
 
 bool mouseButton(unsigned button, TMouseButton& result, TShiftStateFlag& flag) {
@@ -115,6 +165,8 @@ class X11WindowSystem : public WindowSystem {
 public:
     explicit X11WindowSystem(Display* display) : FDisplay(display) {
         FProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        // A held key repeats its press only: its release ends the gesture once.
+        XkbSetDetectableAutoRepeat(display, True, nullptr);
         FDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     }
     ~X11WindowSystem() override { XCloseDisplay(FDisplay); }
@@ -147,6 +199,36 @@ public:
     TSize ScreenSize() const override {
         const int screen = DefaultScreen(FDisplay);
         return {DisplayWidth(FDisplay, screen), DisplayHeight(FDisplay, screen)};
+    }
+
+    // The desktop's Xft.dpi resource over 96, read from the root window as it is now.
+    double DesktopScale(TNativeWindow) override {
+        Atom type = 0;
+        int format = 0;
+        unsigned long length = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(FDisplay, DefaultRootWindow(FDisplay), XA_RESOURCE_MANAGER, 0,
+                               1 << 16, False, XA_STRING, &type, &format, &length, &after,
+                               &data) != Success ||
+            !data)
+            return 1.0;
+        const std::string resources(reinterpret_cast<const char*>(data), length);
+        XFree(data);
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(resources.c_str());
+        if (!database) return 1.0;
+        double scale = 1.0;
+        char* kind = nullptr;
+        XrmValue value;
+        if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &kind, &value) && value.addr) {
+            const std::string_view text(value.addr);
+            double dpi = 0;
+            std::from_chars(text.data(), text.data() + text.size(), dpi);
+            if (dpi > 0) scale = dpi / 96.0;
+        }
+        XrmDestroyDatabase(database);
+        return scale;
     }
 
     Display* Connection() const { return FDisplay; }
@@ -187,10 +269,36 @@ private:
             w.Invalidate();
             break;
         case ButtonPress:
-            if (mouseButton(event.xbutton.button, button, flag))
+            if (event.xbutton.button == kWheelUp || event.xbutton.button == kWheelDown) {
+                w.Form().HandleMouseWheel(shiftState(event.xbutton.state),
+                                          event.xbutton.button == kWheelUp ? 1 : -1,
+                                          {event.xbutton.x, event.xbutton.y});
+            } else if (mouseButton(event.xbutton.button, button, flag)) {
+                // The keys go where the user pressed last.
+                withErrorsIgnored(FDisplay, [&] {
+                    XSetInputFocus(FDisplay, event.xbutton.window, RevertToParent,
+                                   event.xbutton.time);
+                });
                 w.Form().HandleMouseDown(button, shiftState(event.xbutton.state) << flag,
                                          {event.xbutton.x, event.xbutton.y});
+            }
             break;
+        case KeyPress:
+        case KeyRelease: {
+            XKeyEvent key = event.xkey;
+            char text[8] = {};
+            KeySym symbol = NoSymbol;
+            const int length = XLookupString(&key, text, sizeof text - 1, &symbol, nullptr);
+            const TShiftState shift = shiftState(key.state);
+            const TKey code = keyCode(symbol);
+            if (event.type == KeyRelease) {
+                if (code) w.Form().HandleKeyUp(code, shift);
+                break;
+            }
+            if (code) w.Form().HandleKeyDown(code, shift);
+            if (length == 1 && text[0] >= ' ' && text[0] < 0x7F) w.Form().HandleKeyPress(text[0]);
+            break;
+        }
         case ButtonRelease:
             if (mouseButton(event.xbutton.button, button, flag))
                 w.Form().HandleMouseUp(button, shiftState(event.xbutton.state) >> flag,
@@ -221,14 +329,14 @@ X11Window::X11Window(X11WindowSystem& system, TForm& form, TNativeWindow parent,
     Display* display = system.Connection();
     const int screen = DefaultScreen(display);
     const Window parentWindow = parent ? static_cast<Window>(parent) : RootWindow(display, screen);
-    const auto width = static_cast<unsigned>(std::max(form.Width(), 1));
-    const auto height = static_cast<unsigned>(std::max(form.Height(), 1));
+    const auto width = static_cast<unsigned>(std::max(form.PixelWidth(), 1));
+    const auto height = static_cast<unsigned>(std::max(form.PixelHeight(), 1));
     const int x = parent ? 0 : position.X;
     const int y = parent ? 0 : position.Y;
     FWindow = XCreateSimpleWindow(display, parentWindow, x, y, width, height, 0, 0, 0);
     XSelectInput(display, FWindow,
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     StructureNotifyMask);
+                     KeyPressMask | KeyReleaseMask | StructureNotifyMask);
     if (parent)
         SetFixedSizeHints(static_cast<int>(width), static_cast<int>(height));
     else
@@ -268,8 +376,8 @@ void X11Window::SetTopLevelProperties(TPoint position) {
     hints->y = position.Y;
     if (FForm.BorderStyle() != bsSizeable) {
         hints->flags |= PMinSize | PMaxSize;
-        hints->min_width = hints->max_width = FForm.Width();
-        hints->min_height = hints->max_height = FForm.Height();
+        hints->min_width = hints->max_width = FForm.PixelWidth();
+        hints->min_height = hints->max_height = FForm.PixelHeight();
     }
     XSetWMNormalHints(display, FWindow, hints);
     XFree(hints);

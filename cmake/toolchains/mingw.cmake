@@ -12,8 +12,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/${ZU_MINGW_TARGET})
 
 set(CMAKE_C_FLAGS_INIT "${ZU_MINGW_FLAGS} -D__USE_MINGW_ANSI_STDIO=1")
 set(CMAKE_CXX_FLAGS_INIT "${ZU_MINGW_FLAGS} ${ZU_MINGW_CXX_FLAGS} -D__USE_MINGW_ANSI_STDIO=1")
+# No link time in the PE header: the same sources give the same bytes.
 foreach(kind EXE SHARED MODULE)
-    set(CMAKE_${kind}_LINKER_FLAGS_INIT "-static")
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 endforeach()
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

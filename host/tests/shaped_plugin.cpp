@@ -4,6 +4,7 @@
 // and infinity in every frame whose number is a multiple of 1000); ZU_PROGRAM_NAME (default
 // "Only") the bytes of its one program's name.
 // Output o is input (o mod inputs) times (o + 1) / 2; with no inputs, 0.25 throughout.
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "aeffect.h"
 
 namespace {
+
+constexpr int kMaxChannels = 16;
 
 struct Shaped {
     AEffect record{};
@@ -50,15 +53,20 @@ VstIntPtr dispatch(AEffect* e, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, 
 void processReplacing(AEffect* e, float** in, float** out, VstInt32 frames) {
     Shaped& s = of(e);
     if (++s.calls == 200 && s.fault == "crash-at-block-200") std::raise(SIGSEGV);
-    for (VstInt32 o = 0; o < e->numOutputs; ++o)
-        for (VstInt32 i = 0; i < frames; ++i) {
+    // Frame by frame, every input read before any output is written: works in place.
+    float frame[kMaxChannels];
+    for (VstInt32 i = 0; i < frames; ++i) {
+        for (VstInt32 c = 0; c < e->numInputs; ++c)
+            frame[c] = in[c][i];
+        for (VstInt32 o = 0; o < e->numOutputs; ++o) {
             out[o][i] = e->numInputs > 0
-                            ? in[o % e->numInputs][i] * 0.5f * static_cast<float>(o + 1)
+                            ? frame[o % e->numInputs] * 0.5f * static_cast<float>(o + 1)
                             : 0.25f;
             if (s.fault == "non-finite" && (s.frame + i) % 1000 == 0)
                 out[o][i] = o % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
                                        : std::numeric_limits<float>::infinity();
         }
+    }
     s.frame += frames;
 }
 
@@ -81,8 +89,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
     r.setParameter = setParameter;
     r.getParameter = getParameter;
     r.numPrograms = 1;
-    r.numInputs = fromEnvironment("ZU_INPUTS", 2);
-    r.numOutputs = fromEnvironment("ZU_OUTPUTS", 2);
+    r.numInputs = std::min(fromEnvironment("ZU_INPUTS", 2), kMaxChannels);
+    r.numOutputs = std::min(fromEnvironment("ZU_OUTPUTS", 2), kMaxChannels);
     r.flags = effFlagsCanReplacing;
     r.ioRatio = 1.0f;
     r.object = s;

@@ -1,6 +1,7 @@
-// zu-editor PLUGIN [--screenshot FILE] [--rate HZ] [--seconds S]: opens a plug-in's editor
-// inside a host window, sends it idle requests on a timer and prints every automation message
-// it sends the host, one line each on standard output. Timings go to standard error.
+// zu-editor PLUGIN [--screenshot FILE] [--rate HZ] [--seconds S] [--scale F]: opens a
+// plug-in's editor inside a host window, sends it idle requests on a timer and prints every
+// automation, edit gesture and window size request it sends the host, one line each on
+// standard output. Timings go to standard error.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -42,16 +43,32 @@ std::optional<std::pair<int, int>> editorSize(PluginInstance& instance) {
     return std::pair{width, height};
 }
 
-// Prints the automation messages received since the last call.
-void printAutomation(Host& host, PluginInstance& instance) {
+// Prints the automation, gesture and size messages received since the last call; a size
+// request resizes the window as a host does.
+void printAutomation(Host& host, PluginInstance& instance, HostWindow* window = nullptr) {
     const auto calls = host.calls();
     host.clearCalls();
     for (const auto& call : calls) {
-        if (call.opcode != audioMasterAutomate) continue;
-        std::printf("automate %d %.6f name \"%s\" display \"%s\" reads %.6f\n", call.index,
-                    static_cast<double>(call.opt), instance.parameterName(call.index).c_str(),
-                    instance.parameterDisplay(call.index).c_str(),
-                    static_cast<double>(instance.getParameter(call.index)));
+        switch (call.opcode) {
+        case audioMasterAutomate:
+            std::printf("automate %d %.6f name \"%s\" display \"%s\" reads %.6f\n", call.index,
+                        static_cast<double>(call.opt), instance.parameterName(call.index).c_str(),
+                        instance.parameterDisplay(call.index).c_str(),
+                        static_cast<double>(instance.getParameter(call.index)));
+            break;
+        case audioMasterBeginEdit:
+            std::printf("begin-edit %d\n", call.index);
+            break;
+        case audioMasterEndEdit:
+            std::printf("end-edit %d\n", call.index);
+            break;
+        case audioMasterSizeWindow:
+            std::printf("size-window %d %d\n", call.index, static_cast<int>(call.value));
+            if (window) window->resize(call.index, static_cast<int>(call.value));
+            break;
+        default:
+            break;
+        }
     }
     std::fflush(stdout);
 }
@@ -99,6 +116,10 @@ int runEditor(const CommandLine& line) {
     const double rate = rates.empty() ? 20.0 : numberOf<double>("--rate", rates.back());
     if (rate < 15 || rate > 30) throw UsageError("--rate takes 15 to 30 idle calls a second");
     const double limit = seconds.empty() ? 0.0 : numberOf<double>("--seconds", seconds.back());
+    const auto scales = line.all("--scale");
+    const double scale = scales.empty() ? 0.0 : numberOf<double>("--scale", scales.back());
+    if (!scales.empty() && (scale < 1 || scale > 3))
+        throw UsageError("--scale takes a factor from 1 to 3");
 
     checkPluginLoads(line.positional[0]); // a damaged file is one line, not a crash
     PluginLibrary library(line.positional[0]);
@@ -108,8 +129,17 @@ int runEditor(const CommandLine& line) {
     if ((instance.record().flags & effFlagsHasEditor) == 0)
         throw HostError(line.positional[0] + " has no editor");
     instance.start(44100.0f, 512);
+    if (scale > 0) {
+        // The statement hosts make of their scale: 'PreS', 'AeCs' and the factor.
+        instance.dispatch(effVendorSpecific, fourCharHighFirst("PreS"), fourCharHighFirst("AeCs"),
+                          nullptr, static_cast<float>(scale));
+    }
 
-    const auto size = editorSize(instance).value_or(std::pair{400, 300});
+    const auto reported = editorSize(instance);
+    if (reported)
+        std::fprintf(stderr, "zu-editor: effEditGetRect 0 0 %d %d\n", reported->second,
+                     reported->first);
+    const auto size = reported.value_or(std::pair{400, 300});
     const auto window = openHostWindow("zu-editor: " + line.positional[0], size.first, size.second);
     host.clearCalls();
     const Clock::time_point opened = Clock::now();
@@ -131,7 +161,7 @@ int runEditor(const CommandLine& line) {
     for (auto next = start; !stopRequested && window->processEvents(); ++idles) {
         if (limit > 0 && Clock::now() - start >= std::chrono::duration<double>(limit)) break;
         instance.dispatch(effEditIdle);
-        printAutomation(host, instance);
+        printAutomation(host, instance, window.get());
         picture.offer(*window);
         next += period;
         std::this_thread::sleep_until(next);
@@ -151,14 +181,16 @@ int runEditor(const CommandLine& line) {
 int main(int argc, char** argv) {
     const ToolInfo tool{
         "zu-editor",
-        "usage: zu-editor PLUGIN [--screenshot FILE] [--rate HZ] [--seconds S]\n"
+        "usage: zu-editor PLUGIN [--screenshot FILE] [--rate HZ] [--seconds S] [--scale F]\n"
         "  Opens the plug-in's editor in a window and prints each automation message:\n"
         "  automate INDEX VALUE name \"NAME\" display \"DISPLAY\" reads VALUE-READ-BACK\n"
+        "  begin-edit INDEX, end-edit INDEX, size-window WIDTH HEIGHT\n"
         "  --screenshot FILE  saves the window as PNG once its picture has settled\n"
         "  --rate HZ          idle requests a second, 15 to 30 (default 20)\n"
         "  --seconds S        closes the editor after S seconds (default: when the window closes)\n"
+        "  --scale F          states the host's scale, 1 to 3, before opening the editor\n"
         "  -h, --help         this text\n"
         "  --version          the version of the tools\n",
-        {{"--screenshot"}, {"--rate"}, {"--seconds"}}};
+        {{"--screenshot"}, {"--rate"}, {"--seconds"}, {"--scale"}}};
     return runTool(tool, argc, argv, runEditor);
 }

@@ -1,6 +1,10 @@
 // zu-validate PLUGIN...: runs the validation cases on each plug-in file, each case in a child
 // process of its own, and prints a report ending "N passed, M failed"; exit 1 on any failure.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,8 +28,11 @@ const zu::host::ToolInfo kTool{
     "programs, processing, realtime, threads, editor), each case in a child process of its own, so "
     "that a "
     "crash\n"
-    "fails that case and names the step it was on. Ends with \"N passed, M failed\"; exits 1\n"
-    "when any case failed.\n"
+    "fails that case and names the step it was on (and says so when the fault was\n"
+    "zu-validate's own). What fails only with input no host sends (a sample rate of 0, below\n"
+    "0 or NaN, a parameter value outside 0..1) is listed after the rest. A file that does not\n"
+    "load fails \"loading\" alone; the editor case is skipped without a display. Ends with\n"
+    "\"N passed, M failed\"; exits 1 when any case failed.\n"
     "\n"
     "  --strictness N      1 to 10 (default 5): how many values, blocks and cycles\n"
     "  --seed N            seed of the random values and block sizes (default 1)\n"
@@ -45,6 +52,22 @@ const zu::host::ToolInfo kTool{
      {"--case"},
      {"--block-dependent"},
      {"--json"}}};
+
+// Throws HostError, before any case runs, when the report could not be written to `path`.
+void checkWritable(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw zu::host::HostError("cannot write the JSON report to '" + path + "': a folder");
+    if (!std::filesystem::is_directory(folder, error))
+        throw zu::host::HostError("cannot write the JSON report to '" + path + "': no folder '" +
+                                  folder.string() + "'");
+    const bool exists = std::filesystem::exists(file, error);
+    if (::access(exists ? path.c_str() : folder.c_str(), W_OK) != 0)
+        throw zu::host::HostError("cannot write the JSON report to '" + path +
+                                  "': " + std::strerror(errno));
+}
 
 int validate(const zu::host::CommandLine& line) {
     if (line.positional.empty()) throw UsageError("no plug-in file given");
@@ -74,18 +97,16 @@ int validate(const zu::host::CommandLine& line) {
     const std::vector<std::string> blockDependent = line.all("--block-dependent");
     const std::vector<std::string> json = line.all("--json");
     const bool jsonOnly = !json.empty() && json.back() == "-";
-    const auto validate = [&](const std::string& path, const std::string& uri) {
-        const std::string name = uri.empty() ? std::filesystem::path(path).stem().string() : uri;
-        zu::validate::Options forPlugin = options;
-        forPlugin.blockDependent =
-            std::find(blockDependent.begin(), blockDependent.end(), name) != blockDependent.end();
-        if (!jsonOnly) std::cerr << "validating " << (uri.empty() ? path : uri) << "\n";
-        report.plugins.push_back(
-            zu::validate::validatePlugin(path, uri, forPlugin, only, report.figures));
+    if (!json.empty() && !jsonOnly) checkWritable(json.back());
+
+    // Each plug-in as its file, or as its bundle and URI, named as --block-dependent names it.
+    struct Job {
+        std::string path, uri, name;
     };
+    std::vector<Job> jobs;
     for (const std::string& argument : line.positional) {
         if (std::filesystem::is_regular_file(argument)) {
-            validate(argument, "");
+            jobs.push_back({argument, "", std::filesystem::path(argument).stem().string()});
             continue;
         }
         std::string bundle;
@@ -93,8 +114,28 @@ int validate(const zu::host::CommandLine& line) {
         if (uris.empty())
             throw UsageError("'" + argument + "' is no plug-in file, LV2 bundle or LV2 URI");
         for (const std::string& uri : uris)
-            validate(bundle, uri);
+            jobs.push_back({bundle, uri, uri});
     }
+    for (const std::string& name : blockDependent)
+        if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) {
+            std::string names;
+            for (const Job& j : jobs)
+                names += (names.empty() ? "" : ", ") + j.name;
+            throw UsageError("--block-dependent " + name + " names none of the plug-ins given (" +
+                             names + ")");
+        }
+
+    const auto validate = [&](const std::string& path, const std::string& uri,
+                              const std::string& name) {
+        zu::validate::Options forPlugin = options;
+        forPlugin.blockDependent =
+            std::find(blockDependent.begin(), blockDependent.end(), name) != blockDependent.end();
+        if (!jsonOnly) std::cerr << "validating " << (uri.empty() ? path : uri) << "\n";
+        report.plugins.push_back(
+            zu::validate::validatePlugin(path, uri, forPlugin, only, report.figures));
+    };
+    for (const Job& job : jobs)
+        validate(job.path, job.uri, job.name);
     if (jsonOnly) {
         zu::validate::writeJson(std::cout, report, zu::host::toolsVersion());
     } else {

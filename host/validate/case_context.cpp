@@ -36,6 +36,14 @@ void CaseContext::note(const std::string& what) {
     pipe.write("note " + oneLine(what) + "\n");
 }
 
+void CaseContext::skip(const std::string& why) {
+    pipe.write("skip " + oneLine(why) + "\n");
+}
+
+void CaseContext::hostileInput(bool hostile) {
+    pipe.write(hostile ? "input hostile\n" : "input usual\n");
+}
+
 void CaseContext::count(const char* figure, long long n) {
     counts[figure] += n;
 }

@@ -20,8 +20,8 @@ struct Options {
     bool blockDependent = false;
 };
 
-// Lines sent to the parent, one per event: "step TEXT", "fail TEXT", "note TEXT",
-// "count NAME NUMBER".
+// Lines sent to the parent, one per event: "step TEXT", "fail TEXT", "note TEXT", "skip TEXT",
+// "count NAME NUMBER", "input hostile" and "input usual".
 class CaseContext {
 public:
     // `pluginPath` is a VST 2 file, or an LV2 plug-in's bundle folder (may be empty: the
@@ -34,6 +34,11 @@ public:
     // A failed check; the case goes on and fails at its end.
     void fail(const std::string& why);
     void note(const std::string& what);
+    // The case cannot check anything here (no display, say): it neither passes nor fails.
+    void skip(const std::string& why);
+    // From here on the case gives the plug-in input that no host sends (a negative or NaN
+    // sample rate, a parameter value outside 0..1): what fails is reported apart.
+    void hostileInput(bool hostile);
     // Adds to one of the run's figures ("values", "blocks", "instances", "calls"); sent with the
     // next step.
     void count(const char* figure, long long n);

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "cases.h"
+#include "host_error.h"
 #include "host_window.h"
 #include "plugin_under_test.h"
 
@@ -62,11 +64,17 @@ void editorCase(CaseContext& context) {
     }
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-        context.fail("no X display to open the editor in (run under Xvfb)");
+        context.skip("no X display to open the editor in (run under Xvfb)");
         return;
     }
     context.step("opening a host window");
-    auto window = host::openHostWindow("zu-validate", 640, 480);
+    std::unique_ptr<host::HostWindow> window;
+    try {
+        window = host::openHostWindow("zu-validate", 640, 480);
+    } catch (const host::HostError& e) {
+        context.skip(std::string("no host window: ") + e.what());
+        return;
+    }
     const int cycles = context.scaled(50);
     cycle(context, *instance, *window, cycles, "");
 

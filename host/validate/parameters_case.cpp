@@ -119,6 +119,7 @@ void parametersCase(CaseContext& context) {
                                  -std::numeric_limits<float>::infinity(),
                                  std::numeric_limits<float>::denorm_min(),
                                  -0.0f};
+        context.hostileInput(true);
         for (const float value : hostile) {
             context.step("parameter " + std::to_string(index) + " at hostile " + valueText(value));
             instance->setParameter(index, value);
@@ -133,6 +134,7 @@ void parametersCase(CaseContext& context) {
                              std::to_string(index) + " was " + valueText(value) + " and then " +
                              valueText(initial));
         }
+        context.hostileInput(false);
         instance->setParameter(index, initial);
     }
 

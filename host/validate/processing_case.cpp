@@ -1,5 +1,6 @@
 // Processing: the grid (processing_grid.h) over both routines of the record, at the usual
-// sample rates and the hostile ones 0, -44100 and NaN, in blocks of up to 4096 frames.
+// sample rates and then the hostile ones 0, -44100 and NaN (reported apart), in blocks of up to
+// 4096 frames.
 #include <limits>
 #include <memory>
 
@@ -48,15 +49,19 @@ void processingCase(CaseContext& context) {
     PluginUnderTest plugin(context);
     GridShape shape{usualRates(context.options.strictness),
                     std::vector<int>(std::begin(kBlockPlans), std::end(kBlockPlans)), kMaxBlock};
-    if (context.options.strictness >= 2)
-        for (const float hostile : {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN()})
-            shape.rates.push_back(hostile);
     Vst2Routine replacing(plugin, false);
     Vst2Routine adding(plugin, true);
     std::vector<GridRoutine*> routines;
     for (Vst2Routine* routine : {&replacing, &adding})
         if (routine->present) routines.push_back(routine);
     runProcessingGrid(context, routines, shape);
+    // Rates no host sets, last and reported apart.
+    if (context.options.strictness >= 2) {
+        shape.rates = {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN()};
+        context.hostileInput(true);
+        runProcessingGrid(context, routines, shape);
+        context.hostileInput(false);
+    }
 }
 
 } // namespace zu::validate

@@ -126,11 +126,11 @@ class Grid {
 public:
     Grid(CaseContext& context, int maxBlock) : context(context), maxBlock(maxBlock) {}
 
-    // The output of one run, every check made on the way.
-    Signal run(GridRoutine& routine, const Run& r, const Signal& signal) {
+    // The output of one run over `whole` frames of the signal (which has no channels for a
+    // plug-in without inputs), every check made on the way.
+    Signal run(GridRoutine& routine, const Run& r, const Signal& signal, int whole) {
         context.step(r.name());
         routine.start(r.rate, maxBlock);
-        const int whole = static_cast<int>(signal.empty() ? 0 : signal[0].size());
         const int frames = framesFor(r.plan, whole);
         Buffers sets[2] = {{routine, r.inPlace, maxBlock}, {routine, r.inPlace, maxBlock}};
         float unwrittenValue;
@@ -238,20 +238,20 @@ void runProcessingGrid(CaseContext& context, const std::vector<GridRoutine*>& ro
     for (const float rate : shape.rates)
         for (const Input input : kInputs)
             for (GridRoutine* routine : routines) {
+                const int frames = isBurst(input) ? burstFrames : finiteFrames;
                 const Signal signal =
-                    makeSignal(input, routine->inputs, isBurst(input) ? burstFrames : finiteFrames,
-                               context.options.seed);
+                    makeSignal(input, routine->inputs, frames, context.options.seed);
                 Signal reference;
                 for (const int plan : shape.plans) {
                     const Run separate{routine, rate, input, false, plan};
-                    const Signal apart = grid.run(*routine, separate, signal);
+                    const Signal apart = grid.run(*routine, separate, signal, frames);
                     if (reference.empty())
                         reference = apart;
                     else
                         grid.compare(reference, apart, separate, true);
                     if (!routine->inPlace) continue;
                     const Run shared{routine, rate, input, true, plan};
-                    const Signal together = grid.run(*routine, shared, signal);
+                    const Signal together = grid.run(*routine, shared, signal, frames);
                     // Adding in place adds the input too: not comparable.
                     if (!routine->adding) grid.compare(apart, together, shared, false);
                 }

@@ -37,15 +37,32 @@ int RunReport::passed() const {
     int n = 0;
     for (const PluginResult& p : plugins)
         for (const CaseResult& c : p.cases)
-            n += c.passed ? 1 : 0;
+            n += c.passed && c.skipped.empty() ? 1 : 0;
     return n;
 }
 
 int RunReport::failed() const {
     int n = 0;
     for (const PluginResult& p : plugins)
-        n += static_cast<int>(p.cases.size());
-    return n - passed();
+        for (const CaseResult& c : p.cases)
+            n += !c.passed && c.skipped.empty() ? 1 : 0;
+    return n;
+}
+
+int RunReport::skipped() const {
+    int n = 0;
+    for (const PluginResult& p : plugins)
+        for (const CaseResult& c : p.cases)
+            n += c.skipped.empty() ? 0 : 1;
+    return n;
+}
+
+int RunReport::failedOnlyWithHostileInput() const {
+    int n = 0;
+    for (const PluginResult& p : plugins)
+        for (const CaseResult& c : p.cases)
+            n += c.failures.empty() && !c.hostileFailures.empty() ? 1 : 0;
+    return n;
 }
 
 void writeText(std::ostream& out, const RunReport& report, const char* version) {
@@ -56,17 +73,26 @@ void writeText(std::ostream& out, const RunReport& report, const char* version) 
         out << "\n" << plugin.path << "\n";
         for (const CaseResult& c : plugin.cases) {
             char line[128];
-            std::snprintf(line, sizeof line, "  %-4s  %-11s %s\n", c.passed ? "pass" : "FAIL",
-                          c.name.c_str(), seconds(c.seconds).c_str());
+            const char* status = !c.skipped.empty() ? "skip" : c.passed ? "pass" : "FAIL";
+            std::snprintf(line, sizeof line, "  %-4s  %-11s %s\n", status, c.name.c_str(),
+                          seconds(c.seconds).c_str());
             out << line;
+            if (!c.skipped.empty()) out << "        " << c.skipped << "\n";
             for (const std::string& failure : c.failures)
                 out << "        " << failure << "\n";
+            for (const std::string& failure : c.hostileFailures)
+                out << "        only with input no host sends: " << failure << "\n";
             for (const std::string& note : c.notes)
                 out << "        note: " << note << "\n";
         }
+        if (!plugin.notRun.empty()) out << "  " << plugin.notRun << "\n";
     }
     out << "\n" << figureText(report.figures) << "\n";
-    out << report.passed() << " passed, " << report.failed() << " failed\n";
+    out << report.passed() << " passed, " << report.failed() << " failed";
+    if (const int n = report.failedOnlyWithHostileInput(); n > 0)
+        out << " (" << n << " only with input no host sends)";
+    if (const int n = report.skipped(); n > 0) out << ", " << n << " skipped";
+    out << "\n";
 }
 
 void writeJson(std::ostream& out, const RunReport& report, const char* version) {
@@ -84,11 +110,14 @@ void writeJson(std::ostream& out, const RunReport& report, const char* version) 
                 << ", \"passed\": " << (c.passed ? "true" : "false")
                 << ", \"seconds\": " << c.seconds << ", \"failures\": ";
             jsonList(out, c.failures);
-            out << ", \"notes\": ";
+            out << ", \"hostileInputFailures\": ";
+            jsonList(out, c.hostileFailures);
+            out << ", \"ownFault\": " << (c.ownFault ? "true" : "false")
+                << ", \"skipped\": " << jsonString(c.skipped) << ", \"notes\": ";
             jsonList(out, c.notes);
             out << ", \"lastStep\": " << jsonString(c.lastStep) << "}";
         }
-        out << "]}";
+        out << "], \"notRun\": " << jsonString(plugin.notRun) << "}";
     }
     out << "\n  ],\n  \"figures\": {";
     bool first = true;
@@ -97,7 +126,7 @@ void writeJson(std::ostream& out, const RunReport& report, const char* version) 
         first = false;
     }
     out << "},\n  \"passed\": " << report.passed() << ",\n  \"failed\": " << report.failed()
-        << "\n}\n";
+        << ",\n  \"skipped\": " << report.skipped() << "\n}\n";
 }
 
 } // namespace zu::validate

@@ -15,10 +15,15 @@ struct RunReport {
 
     int passed() const;
     int failed() const;
+    int skipped() const;
+    // Failed cases whose every failure came with input that no host sends.
+    int failedOnlyWithHostileInput() const;
 };
 
-// The header, one line per case with its failures and notes below it, the figures, and last
-// "N passed, M failed".
+// The header, one line per case ("pass", "FAIL" or "skip") with its failures below it, those
+// with input that no host sends after the others, then its notes; the figures, and last
+// "N passed, M failed" (with the cases skipped and those failed only with hostile input, when
+// there are any).
 void writeText(std::ostream& out, const RunReport& report, const char* version);
 void writeJson(std::ostream& out, const RunReport& report, const char* version);
 

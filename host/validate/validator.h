@@ -14,14 +14,20 @@ struct CaseResult {
     std::string name;
     bool passed = false;
     std::vector<std::string> failures; // why it failed, one line each
+    // Failures only with input that no host sends (negative or NaN sample rates, parameter values
+    // outside 0..1).
+    std::vector<std::string> hostileFailures;
     std::vector<std::string> notes;
-    std::string lastStep; // what it was doing when it ended
+    std::string skipped;   // why the case checked nothing, when it did not
+    bool ownFault = false; // the case ended by a fault of the validator, not of the plug-in
+    std::string lastStep;  // what it was doing when it ended
     double seconds = 0.0;
 };
 
 struct PluginResult {
     std::string path; // the file, or the LV2 plug-in's URI
     std::vector<CaseResult> cases;
+    std::string notRun; // why the cases after those run were left out, when they were
 };
 
 // Figures summed over every case: "values", "blocks", "instances", "calls".

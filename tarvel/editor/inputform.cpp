@@ -116,3 +116,32 @@ void TFormInput::SpeedButtonEnterClick(TObject*) {
 void TFormInput::SpeedButtonCancelClick(TObject*) {
     SetModalResult(mrCancel);
 }
+
+bool TFormInput::KeyPress(char key) {
+    TSpeedButton* const digits[] = {SpeedButton0, SpeedButton1, SpeedButton2, SpeedButton3,
+                                    SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7,
+                                    SpeedButton8, SpeedButton9};
+    if (key >= '0' && key <= '9')
+        digits[key - '0']->Click();
+    else if (key == '.')
+        SpeedButtonComma->Click();
+    else
+        return false;
+    return true;
+}
+
+bool TFormInput::KeyDown(TKey key, TShiftState) {
+    switch (key) {
+    case vkBack:
+        SpeedButtonBs->Click();
+        return true;
+    case vkReturn:
+        SpeedButtonEnter->Click();
+        return true;
+    case vkEscape:
+        SpeedButtonCancel->Click();
+        return true;
+    default:
+        return false;
+    }
+}

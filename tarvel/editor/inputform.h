@@ -53,6 +53,11 @@ public:
     void SpeedButtonEnterClick(TObject* Sender);
     void SpeedButtonCancelClick(TObject* Sender);
 
+    // The keyboard presses the keys: digits and the point as typed, Backspace, Enter and
+    // Escape (Cancel).
+    bool KeyPress(char key) override;
+    bool KeyDown(TKey key, TShiftState shift) override;
+
 private:
     double FValue = 0.0;
     double FMin = 0.0;

@@ -1,5 +1,6 @@
-// zu-panel-picture OUT.png [INDEX=VALUE ...]: draws ZuTarvel2's panel without a display, as
-// the editor shows it after the parameters are set (normalised values, parameter indices).
+// zu-panel-picture OUT.png [--scale F] [INDEX=VALUE ...]: draws ZuTarvel2's panel without a
+// display, as the editor shows it after the parameters are set (normalised values, parameter
+// indices), at the scale a host states (1 to 3, default 1).
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -37,7 +38,7 @@ bool parseSetting(const std::string& text, VstInt32& index, float& value) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zu-panel-picture OUT.png [INDEX=VALUE ...]\n");
+        std::fprintf(stderr, "usage: zu-panel-picture OUT.png [--scale F] [INDEX=VALUE ...]\n");
         return 2;
     }
     try {
@@ -45,6 +46,19 @@ int main(int argc, char** argv) {
         PanelEffect effect;
         AEffect* record = effect.getAeffect();
         for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == "--scale" && i + 1 < argc) {
+                float scale = 0;
+                const std::string text = argv[++i];
+                const auto read = std::from_chars(text.data(), text.data() + text.size(), scale);
+                if (read.ec != std::errc() || read.ptr != text.data() + text.size() || scale < 1 ||
+                    scale > 3) {
+                    std::fprintf(stderr, "zu-panel-picture: --scale takes 1 to 3\n");
+                    return 2;
+                }
+                record->dispatcher(record, effVendorSpecific, fourCharHighFirst("PreS"),
+                                   fourCharHighFirst("AeCs"), nullptr, scale);
+                continue;
+            }
             VstInt32 index = 0;
             float value = 0;
             if (!parseSetting(argv[i], index, value)) {

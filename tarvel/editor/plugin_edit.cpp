@@ -8,3 +8,9 @@ PlugInEdit::PlugInEdit(audioMasterCallback audioMaster) : Tarvel2(audioMaster) {
 }
 
 PlugInEdit::~PlugInEdit() = default;
+
+VstIntPtr PlugInEdit::vendorSpecific(VstInt32 index, VstIntPtr value, void*, float opt) {
+    if (index != fourCharHighFirst("PreS") || value != fourCharHighFirst("AeCs")) return 0;
+    static_cast<PlugInEditor*>(editor)->setHostScale(opt);
+    return 1;
+}

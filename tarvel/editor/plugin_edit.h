@@ -8,4 +8,7 @@ public:
     explicit PlugInEdit(audioMasterCallback audioMaster);
     // The editor goes with the effect (AudioEffect's destructor).
     ~PlugInEdit() override;
+
+    // The host's statement of its scale ('PreS', 'AeCs', the factor in opt) goes to the editor.
+    VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 };

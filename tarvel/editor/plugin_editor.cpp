@@ -1,5 +1,6 @@
 #include "plugin_editor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -8,7 +9,11 @@
 
 namespace {
 
-ERect editorRect{0, 0, 269, 313};
+// The panel's size at scale 1.
+constexpr int kWidth = 313;
+constexpr int kHeight = 269;
+constexpr double kSmallestScale = 1.0;
+constexpr double kLargestScale = 3.0;
 
 // The number with `decimals` fraction digits, rounded, "." as the point, right-aligned in
 // `width` characters: what printf's "%<width>.<decimals>f" writes in the C locale.
@@ -37,9 +42,37 @@ PlugInEditor::~PlugInEditor() {
     retired.reset();
 }
 
-std::int32_t PlugInEditor::getRect(ERect** rect) {
-    *rect = &editorRect;
+std::int32_t PlugInEditor::getRect(ERect** answer) {
+    const double s = scale();
+    rect = {0, 0, static_cast<std::int16_t>(ScaledLength(kHeight, s)),
+            static_cast<std::int16_t>(ScaledLength(kWidth, s))};
+    *answer = &rect;
     return 1;
+}
+
+double PlugInEditor::scale() const {
+    double s = hostScale;
+    if (s <= 0) {
+        try {
+            s = Application().Windows().DesktopScale(reinterpret_cast<TNativeWindow>(systemWindow));
+        } catch (const std::exception&) {
+            s = 1; // no display: the size for one
+        }
+    }
+    return std::clamp(s, kSmallestScale, kLargestScale);
+}
+
+void PlugInEditor::setHostScale(float scale) {
+    hostScale = scale > 0 ? scale : 0;
+    applyScale();
+}
+
+void PlugInEditor::applyScale() {
+    if (!form) return;
+    const double s = scale();
+    if (s == form->Scale()) return;
+    form->SetScale(s);
+    effect->sizeWindow(form->PixelWidth(), form->PixelHeight());
 }
 
 std::int32_t PlugInEditor::open(void* ptr) {
@@ -49,9 +82,11 @@ std::int32_t PlugInEditor::open(void* ptr) {
     try {
         form = std::make_unique<TTarvelForm>(nullptr);
         form->Effect = effect;
+        form->SetScale(scale());
+        form->OnScreenScaleChange = [this](double) { applyScale(); };
         form->SetParentWindow(reinterpret_cast<TNativeWindow>(ptr));
-        form->SetClientWidth(313);
-        form->SetClientHeight(269);
+        form->SetClientWidth(kWidth);
+        form->SetClientHeight(kHeight);
         form->Show();
         update();
         Application().ProcessMessages();
@@ -81,6 +116,7 @@ void PlugInEditor::idle() {
     if (!form) return;
     AEffEditor::idle();
     Application().ProcessMessages();
+    if (form) form->Idle();
 }
 
 void PlugInEditor::releaseRetired() {

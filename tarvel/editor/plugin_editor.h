@@ -13,7 +13,7 @@ public:
     explicit PlugInEditor(AudioEffect* effect);
     ~PlugInEditor() override;
 
-    // The panel's size, 313 x 269 at the origin, whether open or not.
+    // The panel's size at the origin, whether open or not: 313 x 269 times the scale, rounded.
     std::int32_t getRect(ERect** rect) override;
     // Opens the panel as a child of the host's window `ptr` (a native window handle); 0 when
     // no window can be opened.
@@ -26,10 +26,20 @@ public:
     // The open panel; null while the editor is closed.
     TTarvelForm* Form() const { return form.get(); }
 
+    // The host states the scale of its windows (0 or less: no statement). An open panel takes
+    // it at once and asks the host for a window of its new size.
+    void setHostScale(float scale);
+    // The scale the panel is drawn at, 1 to 3: the host's, else the desktop's, else 1.
+    double scale() const;
+
 private:
+    // Gives an open panel the scale it should have now; asks the host to resize if it changed.
+    void applyScale();
     // Destroys a panel closed while one of its dialogs was up, once the dialog has ended.
     void releaseRetired();
 
+    ERect rect{0, 0, 0, 0};
+    float hostScale = 0;
     std::unique_ptr<TTarvelForm> form;
     std::unique_ptr<TTarvelForm> retired;
 };

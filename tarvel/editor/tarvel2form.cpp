@@ -1,11 +1,27 @@
 #include "tarvel2form.h"
 
 #include <cmath>
+#include <utility>
 
 #include "editor_resources.h"
 #include "helpform.h"
 #include "inputform.h"
 #include "tarvel2.h"
+
+namespace {
+
+// A burst of wheel notches or list changes ends after this pause.
+constexpr auto kBurstPause = std::chrono::milliseconds(300);
+
+// Each parameter's value in a new program, by index: what a double click on a knob restores.
+constexpr Tarvel2Program kDefaultProgram;
+constexpr double kDefaults[Tarvel2::kNumParams] = {
+    kDefaultProgram.waveform,  kDefaultProgram.waveformDistortion,
+    kDefaultProgram.transpose, kDefaultProgram.threshold,
+    kDefaultProgram.mix,       kDefaultProgram.outputVolume,
+};
+
+} // namespace
 
 TTarvelForm::TTarvelForm(TComponent* AOwner) : TForm(AOwner) {
     Zuslider::Register();
@@ -41,6 +57,20 @@ TTarvelForm::TTarvelForm(TComponent* AOwner) : TForm(AOwner) {
     BindComponent(*this, SDist, "SDist");
     BindComponent(*this, Label2, "Label2");
 
+    // Gestures and resets of the sliders; Tab visits the list and the sliders in the form's tab
+    // order (the list's panel 0, the help button 5 and out of it, the sliders in creation
+    // order around them).
+    for (TZuSlider* slider : {SMinSamples, SMix, SVolume, SOctave, SDist}) {
+        slider->SetOnEditBegin(
+            [this](TObject* s) { BeginGesture(IndexOf(static_cast<TZuSlider*>(s))); });
+        slider->SetOnEditEnd([this](TObject*) { EndGesture(); });
+        slider->SetOnValueReset([this](TObject* s) {
+            const VstInt32 index = IndexOf(static_cast<TZuSlider*>(s));
+            EditOnce(index, kDefaults[static_cast<std::size_t>(index)]);
+        });
+    }
+    SetTabOrder({LBOscType, SMinSamples, SMix, SVolume, SOctave, SDist});
+
     // The hidden images only store the artwork; every slider takes its own copy.
     for (TZuSlider* slider : {SMinSamples, SDist, SOctave, SMix, SVolume})
         slider->SetBackgroundPicture(ScaleImage->Picture());
@@ -48,9 +78,51 @@ TTarvelForm::TTarvelForm(TComponent* AOwner) : TForm(AOwner) {
         slider->SetButtonPicture(ButtonImage->Picture());
 }
 
+TTarvelForm::~TTarvelForm() {
+    EndGesture();
+}
+
+VstInt32 TTarvelForm::IndexOf(const TZuSlider* slider) const {
+    if (slider == SDist) return Tarvel2::kWaveformDistortion;
+    if (slider == SOctave) return Tarvel2::kTranspose;
+    if (slider == SMinSamples) return Tarvel2::kThreshold;
+    if (slider == SMix) return Tarvel2::kMix;
+    return Tarvel2::kOutputVolume;
+}
+
+void TTarvelForm::BeginGesture(VstInt32 index, bool burst) {
+    EndGesture();
+    FGesture = index;
+    FGestureBurst = burst;
+    Effect->beginEdit(index);
+}
+
+void TTarvelForm::EndGesture() {
+    if (FGesture < 0) return;
+    const VstInt32 index = std::exchange(FGesture, -1);
+    Effect->endEdit(index);
+}
+
+void TTarvelForm::Edit(VstInt32 index, double value) {
+    if (FGesture != index) BeginGesture(index, true);
+    if (FGestureBurst) FLastBurstEdit = std::chrono::steady_clock::now();
+    Effect->setParameterAutomated(index, static_cast<float>(value));
+}
+
+void TTarvelForm::EditOnce(VstInt32 index, double value) {
+    BeginGesture(index);
+    Edit(index, value);
+    EndGesture();
+}
+
+void TTarvelForm::Idle() {
+    if (FGesture >= 0 && FGestureBurst &&
+        std::chrono::steady_clock::now() - FLastBurstEdit >= kBurstPause)
+        EndGesture();
+}
+
 void TTarvelForm::LBOscTypeClick(TObject*) {
-    Effect->setParameterAutomated(Tarvel2::kWaveform,
-                                  static_cast<float>(LBOscType->ItemIndex() * 0.1));
+    Edit(Tarvel2::kWaveform, LBOscType->ItemIndex() * 0.1);
 }
 
 void TTarvelForm::HelpButtonClick(TObject*) {
@@ -60,23 +132,23 @@ void TTarvelForm::HelpButtonClick(TObject*) {
 }
 
 void TTarvelForm::SDistValueChange(TObject*) {
-    Effect->setParameterAutomated(Tarvel2::kWaveformDistortion, static_cast<float>(SDist->Value()));
+    Edit(IndexOf(SDist), SDist->Value());
 }
 
 void TTarvelForm::SOctaveValueChange(TObject*) {
-    Effect->setParameterAutomated(Tarvel2::kTranspose, static_cast<float>(SOctave->Value()));
+    Edit(IndexOf(SOctave), SOctave->Value());
 }
 
 void TTarvelForm::SMinSamplesValueChange(TObject*) {
-    Effect->setParameterAutomated(Tarvel2::kThreshold, static_cast<float>(SMinSamples->Value()));
+    Edit(IndexOf(SMinSamples), SMinSamples->Value());
 }
 
 void TTarvelForm::SMixValueChange(TObject*) {
-    Effect->setParameterAutomated(Tarvel2::kMix, static_cast<float>(SMix->Value()));
+    Edit(IndexOf(SMix), SMix->Value());
 }
 
 void TTarvelForm::SVolumeValueChange(TObject*) {
-    Effect->setParameterAutomated(Tarvel2::kOutputVolume, static_cast<float>(SVolume->Value()));
+    Edit(IndexOf(SVolume), SVolume->Value());
 }
 
 void TTarvelForm::SDistValueClick(TObject*) {
@@ -114,8 +186,7 @@ void TTarvelForm::EnterValue(VstInt32 index, const char* title, double min, doub
     dialog->SetUp(min, max, text);
     ShowDialog(std::move(dialog), [this, index, convert](TForm& shown, TModalResult result) {
         if (result != mrOk) return;
-        const double value = convert(static_cast<TFormInput&>(shown).GetValue());
-        Effect->setParameterAutomated(index, static_cast<float>(value));
+        EditOnce(index, convert(static_cast<TFormInput&>(shown).GetValue()));
     });
 }
 
@@ -127,6 +198,7 @@ void TTarvelForm::ShowDialog(std::unique_ptr<TForm> dialog,
         ~Counted() { --depth; }
     } counted{FModalDepth};
     FDialog = std::move(dialog);
+    FDialog->SetScale(Scale());
     FDialog->ShowModalOver(this, [this, ended = std::move(ended)](TModalResult result) {
         const std::unique_ptr<TForm> shown = std::move(FDialog);
         if (ended) ended(*shown, result);

@@ -4,6 +4,7 @@
 // controls. User-interface thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,8 @@
 class TTarvelForm : public TForm {
 public:
     explicit TTarvelForm(TComponent* AOwner);
+    // Ends a gesture still open.
+    ~TTarvelForm() override;
 
     TPanel* PanelOscType;
     TLabel* LHOscType;
@@ -43,6 +46,10 @@ public:
     // The value dialog or the help window while one is shown over the panel; null otherwise.
     TForm* Dialog() const { return FDialog.get(); }
 
+    // For the host's idle calls: ends a burst of wheel notches or list changes once it has
+    // paused for a while.
+    void Idle();
+
     void LBOscTypeClick(TObject* Sender);
     void HelpButtonClick(TObject* Sender);
     void SDistValueChange(TObject* Sender);
@@ -57,6 +64,16 @@ public:
     void SVolumeValueClick(TObject* Sender);
 
 private:
+    // Every change the user makes reaches the effect here, inside a gesture that the host
+    // hears begin and end. An edit outside an open gesture on its parameter opens a burst,
+    // which ends at the first idle after a pause or when another gesture begins.
+    void BeginGesture(VstInt32 index, bool burst = false);
+    void EndGesture();
+    void Edit(VstInt32 index, double value);
+    void EditOnce(VstInt32 index, double value);
+    // The parameter a slider sets.
+    VstInt32 IndexOf(const TZuSlider* slider) const;
+
     // Asks for an exact value in the value entry dialog; after Enter, sends the parameter the
     // entered number converted by `convert`. Cancel sends nothing.
     template <class Convert>
@@ -69,4 +86,7 @@ private:
 
     std::unique_ptr<TForm> FDialog;
     int FModalDepth = 0;
+    VstInt32 FGesture = -1; // the parameter of the open gesture; -1 for none
+    bool FGestureBurst = false;
+    std::chrono::steady_clock::time_point FLastBurstEdit;
 };

@@ -15,6 +15,12 @@ constexpr double kTravel = kBottomEnd - kTopEnd;
 // The scale's columns that a click must hit: the centre line with a margin.
 constexpr int kLineLeft = 13;
 constexpr int kLineRight = 23;
+// The wheel's and the keys' step, and the wheel's with Shift; a drag with Shift moves the
+// value a tenth of a pixel's step per pixel.
+constexpr double kStep = 0.01;
+constexpr double kFineStep = 0.001;
+constexpr double kFineDrag = 10;
+constexpr int kPageSteps = 10;
 
 double valueAt(int top) {
     return (kBottomEnd - top) / kTravel;
@@ -83,7 +89,58 @@ void TZuSlider::SetButtonPicture(TPicture* picture) {
 void TZuSlider::MoveKnobByUser(int top) {
     if (top != ButtonPanel->Top()) ButtonPanel->SetTop(top);
     SetValue(valueAt(top));
-    if (FOnValueChange) FOnValueChange(this);
+    Raise(FOnValueChange);
+}
+
+void TZuSlider::SetValueByUser(double value) {
+    SetValue(std::clamp(value, 0.0, 1.0));
+    Raise(FOnValueChange);
+}
+
+bool TZuSlider::MouseWheel(TShiftState shift, int notches) {
+    SetValueByUser(FValue + notches * (shift.Contains(ssShift) ? kFineStep : kStep));
+    return true;
+}
+
+bool TZuSlider::KeyDown(TKey key, TShiftState) {
+    double value = 0;
+    switch (key) {
+    case vkUp:
+    case vkRight:
+        value = FValue + kStep;
+        break;
+    case vkDown:
+    case vkLeft:
+        value = FValue - kStep;
+        break;
+    case vkPrior:
+        value = FValue + kPageSteps * kStep;
+        break;
+    case vkNext:
+        value = FValue - kPageSteps * kStep;
+        break;
+    case vkHome:
+        value = 1.0;
+        break;
+    case vkEnd:
+        value = 0.0;
+        break;
+    default:
+        return false;
+    }
+    if (FHeldKey == 0) {
+        FHeldKey = key;
+        Raise(FOnEditBegin);
+    }
+    SetValueByUser(value);
+    return true;
+}
+
+bool TZuSlider::KeyUp(TKey key, TShiftState) {
+    if (key != FHeldKey) return false;
+    FHeldKey = 0;
+    Raise(FOnEditEnd);
+    return true;
 }
 
 void TZuSlider::ClickValue(TObject*) {
@@ -93,23 +150,47 @@ void TZuSlider::ClickValue(TObject*) {
 void TZuSlider::TextureMouseDown(TObject*, TMouseButton, TShiftState Shift, int X, int Y) {
     if (!Shift.Contains(ssLeft) || X < kLineLeft || X > kLineRight) return;
     const int top = ButtonPanel->Top();
+    Raise(FOnEditBegin);
     MoveKnobByUser(Y < top ? std::max(top - 1, kTopEnd) : std::min(top + 1, kBottomEnd));
+    Raise(FOnEditEnd);
 }
 
 void TZuSlider::SliderButtonMouseDown(TObject*, TMouseButton, TShiftState Shift, int, int Y) {
-    if (!Shift.Contains(ssLeft)) return;
+    if (!Shift.Contains(ssLeft) || FDragging) return;
+    if (Shift.Contains(ssDouble)) {
+        Raise(FOnValueReset);
+        return;
+    }
     FDragging = true;
     FGrabY = Y;
+    FFine = false;
+    FLastY = ButtonPanel->Top() + Y;
+    Raise(FOnEditBegin);
 }
 
 void TZuSlider::SliderButtonMouseMove(TObject*, TShiftState Shift, int X, int Y) {
     if (!Shift.Contains(ssLeft) || !FDragging) return;
     const TPoint onSlider = ScreenToClient(SliderButton->ClientToScreen({X, Y}));
-    MoveKnobByUser(std::clamp(onSlider.Y - FGrabY, kTopEnd, kBottomEnd));
+    const bool fine = Shift.Contains(ssShift);
+    if (fine != FFine) {
+        // Shift pressed or released since the last move: the drag goes on from there at the
+        // other speed.
+        FFine = fine;
+        FFineValue = FValue;
+        FFineY = FLastY;
+        FGrabY = FLastY - ButtonPanel->Top();
+    }
+    FLastY = onSlider.Y;
+    if (fine)
+        SetValueByUser(FFineValue - (onSlider.Y - FFineY) / (kTravel * kFineDrag));
+    else
+        MoveKnobByUser(std::clamp(onSlider.Y - FGrabY, kTopEnd, kBottomEnd));
 }
 
 void TZuSlider::SliderButtonMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
-    if (Button == mbLeft) FDragging = false;
+    if (Button != mbLeft || !FDragging) return;
+    FDragging = false;
+    Raise(FOnEditEnd);
 }
 
 bool TZuSlider::SetProperty(std::string_view name, const LayoutValue& value, LayoutReader& reader) {

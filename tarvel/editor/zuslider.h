@@ -32,6 +32,20 @@ public:
     // Raised after every change of the value by the user.
     const TNotifyEvent& OnValueChange() const { return FOnValueChange; }
     void SetOnValueChange(TNotifyEvent handler) { FOnValueChange = std::move(handler); }
+    // Raised when a gesture of the user starts and ends: a drag of the knob (press to
+    // release), a click on the centre line, a held key (first press to release). Wheel notches
+    // raise OnValueChange alone.
+    void SetOnEditBegin(TNotifyEvent handler) { FOnEditBegin = std::move(handler); }
+    void SetOnEditEnd(TNotifyEvent handler) { FOnEditEnd = std::move(handler); }
+    // Raised by a double click on the knob: the owner puts the value back to its default.
+    void SetOnValueReset(TNotifyEvent handler) { FOnValueReset = std::move(handler); }
+
+    // A notch moves the value a step of 0.01 (0.001 with Shift), up when turned away from the
+    // user. With the focus: the arrows a step, Page Up and Down ten, Home the top, End the
+    // bottom.
+    bool MouseWheel(TShiftState shift, int notches) override;
+    bool KeyDown(TKey key, TShiftState shift) override;
+    bool KeyUp(TKey key, TShiftState shift) override;
 
     // The scale and knob pictures are copied; the caller keeps the ones it passes.
     TPicture* BackgroundPicture() const { return FBackgroundPicture; }
@@ -52,6 +66,11 @@ private:
     void SliderButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // Moves the knob to a top within its travel and reports the value it stands for.
     void MoveKnobByUser(int top);
+    // Sets a value within 0..1 for the user and reports it.
+    void SetValueByUser(double value);
+    void Raise(const TNotifyEvent& event) {
+        if (event) event(this);
+    }
 
     TPicture* FBackgroundPicture = nullptr;
     std::string FHeaderCaption;
@@ -68,8 +87,19 @@ private:
     TPanel* ButtonPanel = nullptr;
     TNotifyEvent FOnValueClick;
     TNotifyEvent FOnValueChange;
+    TNotifyEvent FOnEditBegin;
+    TNotifyEvent FOnEditEnd;
+    TNotifyEvent FOnValueReset;
     bool FDragging = false;
     int FGrabY = 0;
+    // A drag with Shift held moves ten times finer, from where Shift was last pressed or
+    // released: the value and the pointer's row (on the slider) there.
+    bool FFine = false;
+    double FFineValue = 0;
+    int FFineY = 0;
+    int FLastY = 0; // the pointer's row on the slider at the last press or move
+    // The key whose press started the gesture that its release ends; 0 for none.
+    TKey FHeldKey = 0;
 };
 
 namespace Zuslider {

@@ -63,7 +63,7 @@ TEST_P(ValidatorFinds, TheFaultInTheRightCase) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(contains(run.output, std::string("FAIL  ") + c.caseName)) << run.output;
     EXPECT_TRUE(contains(run.output, c.reason)) << run.output;
-    EXPECT_TRUE(contains(run.output, "\n0 passed, 1 failed\n")) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n0 passed, 1 failed")) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,6 +103,100 @@ TEST(Validator, LooksForRealtimeFaultsOnlyInTheAudioCalls) {
         validate("misbehaves-outside-audio-calls", "--strictness 2 --case realtime");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(contains(run.output, "\n1 passed, 0 failed\n")) << run.output;
+}
+
+TEST(Validator, ListsWhatFailsOnlyWithInputNoHostSendsAfterTheRest) {
+    // Stuck at NaN at every rate; crashes at 0 Hz, which no host sets.
+    const Outcome stuck = validate("nan-stuck", "--strictness 2 --case processing");
+    const auto usual = stuck.output.find(
+        "\n        output not finite again within a second after non-finite input");
+    const auto hostile = stuck.output.find("\n        only with input no host sends: output not "
+                                           "finite again within a second after non-finite input");
+    EXPECT_NE(usual, std::string::npos) << stuck.output;
+    EXPECT_NE(hostile, std::string::npos) << stuck.output;
+    EXPECT_LT(usual, hostile) << stuck.output;
+    EXPECT_TRUE(contains(stuck.output, "\n0 passed, 1 failed\n")) << stuck.output;
+
+    const Outcome crash = validate("crash-at-rate-0", "--strictness 2 --case processing");
+    EXPECT_EQ(crash.exitCode, 1);
+    EXPECT_TRUE(contains(crash.output, "\n        only with input no host sends: bus error "
+                                       "(signal 7) during \"processReplacing, 0 Hz"))
+        << crash.output;
+    EXPECT_TRUE(contains(crash.output, "\n0 passed, 1 failed (1 only with input no host sends)\n"))
+        << crash.output;
+}
+
+TEST(Validator, ProcessesPluginsOfAnyChannelCountAndBlamesOnlyTheirOwnFaults) {
+    const struct {
+        std::string target, prefix, expected;
+    } cases[] = {
+        // Instruments: no inputs.
+        {ZU_SHAPED_PLUGIN, "ZU_INPUTS=0", "  pass  processing"},
+        {"/usr/lib/vst/Nekobi-vst.so", "", "  pass  processing"},
+        // Kars frees twice at -44100 Hz: its fault, with input no host sends.
+        {"/usr/lib/vst/Kars-vst.so", "",
+         "\n        only with input no host sends: abort (signal 6) during \"processReplacing, "
+         "-44100 Hz"},
+        {ZU_SHAPED_PLUGIN, "ZU_INPUTS=1 ZU_OUTPUTS=1", "  pass  processing"},
+        {ZU_SHAPED_PLUGIN, "ZU_INPUTS=2 ZU_OUTPUTS=6", "  pass  processing"},
+        {ZU_SHAPED_PLUGIN, "ZU_INPUTS=6 ZU_OUTPUTS=0", "  pass  processing"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run =
+            validate("none", "--strictness 2 --case processing", c.target, c.prefix);
+        SCOPED_TRACE(c.target + " " + c.prefix);
+        EXPECT_TRUE(contains(run.output, c.expected)) << run.output;
+        EXPECT_FALSE(contains(run.output, "zu-validate's own fault")) << run.output;
+        EXPECT_TRUE(contains(run.output, "blocks ")) << run.output; // calls were made
+    }
+}
+
+TEST(Validator, AFileThatDoesNotLoadFailsOnceAndTheOtherCasesAreNotRun) {
+    const std::string bad = ::testing::TempDir() + "not-a-plugin.so";
+    std::FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("not a plug-in\n", f);
+    std::fclose(f);
+    const Outcome run = validate("none", "", bad);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(contains(run.output, "  FAIL  loading")) << run.output;
+    EXPECT_TRUE(
+        contains(run.output, "\n  the other cases were not run: the plug-in does not load\n"))
+        << run.output;
+    EXPECT_FALSE(contains(run.output, "dispatcher")) << run.output;
+    EXPECT_TRUE(contains(run.output, "\n0 passed, 1 failed\n")) << run.output;
+    std::remove(bad.c_str());
+}
+
+TEST(Validator, RefusesBeforeAnyCaseWhatItCouldNotFinish) {
+    const struct {
+        std::string arguments, message;
+        int exitCode;
+    } cases[] = {
+        {"--json /no/such/folder/report.json",
+         "zu-validate: cannot write the JSON report to '/no/such/folder/report.json': no folder "
+         "'/no/such/folder'\n",
+         1},
+        {"--json /", "zu-validate: cannot write the JSON report to '/': a folder\n", 1},
+        {"--block-dependent ZuFaulty",
+         "zu-validate: --block-dependent ZuFaulty names none of the plug-ins given "
+         "(zu_faulty_plugin)\n",
+         2},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = validate("none", c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
+        EXPECT_FALSE(contains(run.output, "validating")) << run.output;
+    }
+}
+
+TEST(Validator, SkipsTheEditorCaseWithoutADisplay) {
+    const Outcome run = validate("none", "--case editor", ZU_TARVEL2, "env -u DISPLAY");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(contains(run.output, "  skip  editor      0.0 s\n        no X display to open the "
+                                     "editor in (run under Xvfb)\n"))
+        << run.output;
+    EXPECT_TRUE(contains(run.output, "\n0 passed, 0 failed, 1 skipped\n")) << run.output;
 }
 
 constexpr const char* kLv2Faulty = "urn:zu-plugins:test:faulty";

@@ -3,10 +3,13 @@
 // editor's open and close cycles.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "entry.h"
@@ -50,8 +53,20 @@ protected:
     }
 
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* ptr = nullptr) {
-        return record->dispatcher(record, opcode, index, value, ptr, 0.0f);
+                       void* ptr = nullptr, float opt = 0.0f) {
+        return record->dispatcher(record, opcode, index, value, ptr, opt);
+    }
+    // The host's statement of its scale; 0 takes it back.
+    VstIntPtr stateScale(float factor) {
+        return dispatch(effVendorSpecific, fourCharHighFirst("PreS"), fourCharHighFirst("AeCs"),
+                        nullptr, factor);
+    }
+    std::pair<int, int> rectSize() {
+        ERect* rect = nullptr;
+        EXPECT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
+        EXPECT_EQ(rect->top, 0);
+        EXPECT_EQ(rect->left, 0);
+        return {rect->right, rect->bottom};
     }
     void open() { ASSERT_EQ(dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(kParent)), 1); }
     void idle() { dispatch(effEditIdle); }
@@ -66,6 +81,37 @@ protected:
         host.clearCalls();
         return messages;
     }
+
+    // What the host heard since the last call, one text each: "begin I", "automate I V" (V to
+    // six places), "end I".
+    std::vector<std::string> heard() {
+        std::vector<std::string> messages;
+        for (const auto& call : host.calls()) {
+            char text[64];
+            if (call.opcode == audioMasterAutomate)
+                std::snprintf(text, sizeof text, "automate %d %.6f", call.index,
+                              static_cast<double>(call.opt));
+            else if (call.opcode == audioMasterBeginEdit)
+                std::snprintf(text, sizeof text, "begin %d", call.index);
+            else if (call.opcode == audioMasterEndEdit)
+                std::snprintf(text, sizeof text, "end %d", call.index);
+            else
+                continue;
+            messages.emplace_back(text);
+        }
+        host.clearCalls();
+        return messages;
+    }
+    TControl& knobOf(TZuSlider& slider) {
+        return dynamic_cast<TControl&>(*slider.FindComponent("SliderButton"));
+    }
+    // Sets parameters as a host does and lets the panel follow.
+    void set(VstInt32 index, float value) {
+        record->setParameter(record, index, value);
+        idle();
+        host.clearCalls();
+    }
+    using Heard = std::vector<std::string>;
 
     static constexpr std::uintptr_t kParent = 0x2a;
     HeadlessScreen screen;
@@ -388,3 +434,299 @@ TEST_F(EditorTest, RendersANonDefaultProgram) {
 }
 
 } // namespace
+
+// The scale: the host's statement first, else the desktop's, within 1 to 3; the rectangle,
+// the window and the picture are the 1x size times the scale, rounded.
+TEST_F(EditorTest, TheSizeFollowsTheHostsStatementElseTheDesktop) {
+    const struct {
+        float stated;
+        double desktop;
+        int width, height;
+    } cases[] = {
+        {0, 1, 313, 269},    {2, 1, 626, 538},    {0, 2, 626, 538}, {1.5f, 1, 470, 404},
+        {1.5f, 2, 470, 404}, {0.5f, 1, 313, 269}, {4, 1, 939, 807}, {0, 1.25, 391, 336},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stated) + " stated, desktop " + std::to_string(c.desktop));
+        screen.SetDesktopScale(c.desktop);
+        EXPECT_EQ(stateScale(c.stated), 1);
+        EXPECT_EQ(rectSize(), std::make_pair(c.width, c.height));
+        open();
+        EXPECT_EQ(form().PixelWidth(), c.width);
+        EXPECT_EQ(form().PixelHeight(), c.height);
+        EXPECT_EQ(form().ClientWidth(), 313) << "the layout stays at 1x";
+        const TBitmap picture = RenderToBitmap(form());
+        EXPECT_EQ(picture.Width(), c.width);
+        EXPECT_EQ(picture.Height(), c.height);
+        dispatch(effEditClose);
+    }
+    EXPECT_EQ(dispatch(effVendorSpecific, fourCharHighFirst("PreS"), 0, nullptr, 2.0f), 0)
+        << "another request is not understood";
+}
+
+TEST_F(EditorTest, AScaleStatedWhileOpenResizesAndAsksTheHostForTheWindow) {
+    open();
+    host.clearCalls();
+    stateScale(2);
+    std::vector<std::pair<VstInt32, VstIntPtr>> resized;
+    for (const auto& call : host.calls())
+        if (call.opcode == audioMasterSizeWindow) resized.emplace_back(call.index, call.value);
+    EXPECT_EQ(resized, (std::vector<std::pair<VstInt32, VstIntPtr>>{{626, 538}}));
+    EXPECT_EQ(form().PixelWidth(), 626);
+    EXPECT_EQ(rectSize(), std::make_pair(626, 538));
+    host.clearCalls();
+    stateScale(2);
+    for (const auto& call : host.calls())
+        EXPECT_NE(call.opcode, audioMasterSizeWindow) << "no request when nothing changed";
+}
+
+TEST_F(EditorTest, ClicksAtAScaleLandOnTheScaledControls) {
+    stateScale(1.5f);
+    open();
+    // The middle of "Exp. Down" (item 6 of 14-pixel rows) in window pixels.
+    const TPoint item = FormPoint(*form().LBOscType, {40, 6 * 14 + 7});
+    const TPoint device{static_cast<int>(item.X * 1.5), static_cast<int>(item.Y * 1.5)};
+    form().HandleMouseDown(mbLeft, {ssLeft}, device);
+    form().HandleMouseUp(mbLeft, {}, device);
+    const auto sent = automation();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().index, Tarvel2::kWaveform);
+    EXPECT_EQ(sent.back().value, 0.6f);
+}
+
+TEST_F(EditorTest, TheValueDialogOpensAtThePanelsScale) {
+    stateScale(2);
+    open();
+    bool shown = false;
+    screen.OnModal([&](TForm& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.Scale(), 2.0);
+        EXPECT_EQ(dialog.PixelWidth(), 2 * dialog.ClientWidth());
+        EXPECT_EQ(RenderToBitmap(dialog).Width(), 2 * dialog.ClientWidth());
+        dialog.SetModalResult(mrCancel);
+    });
+    ClickControl(dynamic_cast<TControl&>(*form().SMix->FindComponent("ValueLabel")));
+    EXPECT_TRUE(shown);
+}
+
+// The 2x picture, each 2 x 2 block averaged, against the 1x picture: close. Its detail inside
+// the blocks (the mean distance of a pixel from its block's mean, which is 0 for any
+// enlargement of the 1x picture): well above nothing.
+TEST_F(EditorTest, TheTwiceScalePictureMatchesTheOnceScaleOneWithFinerDetail) {
+    record->setParameter(record, Tarvel2::kMix, 0.25f);
+    open();
+    const TBitmap once = RenderToBitmap(form());
+    dispatch(effEditClose);
+    stateScale(2);
+    open();
+    const TBitmap twice = RenderToBitmap(form());
+    ASSERT_EQ(twice.Width(), 2 * once.Width());
+    double difference = 0;
+    double detail = 0;
+    for (int y = 0; y < once.Height(); ++y)
+        for (int x = 0; x < once.Width(); ++x)
+            for (int shift : {16, 8, 0}) {
+                auto channel = [&](int dx, int dy) {
+                    return static_cast<double>(twice.Pixel(2 * x + dx, 2 * y + dy) >> shift & 0xFF);
+                };
+                const double mean =
+                    (channel(0, 0) + channel(1, 0) + channel(0, 1) + channel(1, 1)) / 4;
+                difference += std::abs(mean - (once.Pixel(x, y) >> shift & 0xFF));
+                for (int d = 0; d < 4; ++d)
+                    detail += std::abs(channel(d % 2, d / 2) - mean) / 4;
+            }
+    const double samples = 3.0 * once.Width() * once.Height();
+    std::printf("reduced 2x against 1x: %.2f mean difference; detail within blocks %.2f\n",
+                difference / samples, detail / samples);
+    EXPECT_LT(difference / samples, 8.0);
+    EXPECT_GT(detail / samples, 2.0);
+}
+
+// The wheel: a step of 0.01 a notch (0.001 with Shift) on a slider, an item on the list; a
+// burst of notches is one gesture, ended by the first idle after a pause.
+TEST_F(EditorTest, WheelNotchesStepAndABurstIsOneGesture) {
+    open();
+    set(Tarvel2::kMix, 0.5f);
+    set(Tarvel2::kWaveform, 0.3f);
+    const struct {
+        const char* what;
+        TControl* over;
+        TShiftState shift;
+        int notches[3];
+        Heard expected;
+    } cases[] = {
+        {"slider up",
+         form().SMix,
+         {},
+         {1, 1, 1},
+         {"begin 4", "automate 4 0.510000", "automate 4 0.520000", "automate 4 0.530000"}},
+        {"slider down, fine",
+         form().SMix,
+         {ssShift},
+         {-1, -1, 1},
+         {"begin 4", "automate 4 0.529000", "automate 4 0.528000", "automate 4 0.529000"}},
+        {"list",
+         form().LBOscType,
+         {},
+         {-1, -1, 1},
+         {"begin 0", "automate 0 0.400000", "automate 0 0.500000", "automate 0 0.400000"}},
+        {"list past its top", form().LBOscType, {}, {5, 1, 1}, {"begin 0", "automate 0 0.000000"}},
+        {"scale under the slider's header",
+         form().SDist->FindComponent("Texture") ? form().SDist : nullptr,
+         {},
+         {1, 0, 0},
+         {"begin 1", "automate 1 0.010000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.over, nullptr);
+        const TPoint middle = FormPoint(*c.over, {c.over->Width() / 2, c.over->Height() / 2});
+        for (int n : c.notches)
+            form().HandleMouseWheel(c.shift, n, middle);
+        idle();
+        EXPECT_EQ(heard(), c.expected) << "no end before the pause";
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        idle();
+        const Heard ended = heard();
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0], "end " + c.expected[0].substr(6));
+    }
+}
+
+TEST_F(EditorTest, ADragIsOneGestureAndShiftMakesItTenTimesFiner) {
+    open();
+    set(Tarvel2::kMix, 0.5f); // the knob at Top 103
+    TZuSlider& slider = *form().SMix;
+    MouseDownAt(knobOf(slider), {11, 11});             // on the slider: 20, 114
+    MouseMoveTo(slider, {20, 124}, {ssLeft});          // 10 pixels down: Top 113
+    MouseMoveTo(slider, {20, 134}, {ssLeft, ssShift}); // Shift: 10 pixels are one step
+    MouseMoveTo(slider, {20, 134}, {ssLeft});          // released: on at full speed
+    MouseUpAt(slider, {20, 134});
+    auto text = [](double value) {
+        char line[32];
+        std::snprintf(line, sizeof line, "automate 4 %.6f",
+                      static_cast<double>(static_cast<float>(value)));
+        return std::string(line);
+    };
+    EXPECT_EQ(heard(), (Heard{"begin 4", text(61.0 / 142), text(61.0 / 142 - 10.0 / 1420),
+                              text(60.0 / 142), "end 4"}));
+}
+
+TEST_F(EditorTest, ADoubleClickOnAKnobRestoresTheDefault) {
+    open();
+    const struct {
+        TZuSlider* slider;
+        VstInt32 index;
+        float set;
+        const char* restored;
+    } cases[] = {
+        {form().SVolume, Tarvel2::kOutputVolume, 0.9f, "automate 5 0.500000"},
+        {form().SMix, Tarvel2::kMix, 0.2f, "automate 4 1.000000"},
+        {form().SDist, Tarvel2::kWaveformDistortion, 0.7f, "automate 1 0.000000"},
+    };
+    for (const auto& c : cases) {
+        set(c.index, c.set);
+        TControl& knob = knobOf(*c.slider);
+        ClickAt(knob, {11, 11});
+        ClickAt(knob, {12, 11});
+        const std::string index = std::to_string(c.index);
+        EXPECT_EQ(heard(), (Heard{"begin " + index, "end " + index, "begin " + index, c.restored,
+                                  "end " + index}));
+        idle();
+        EXPECT_EQ(c.slider->Value(), std::stod(std::string(c.restored).substr(11)));
+    }
+    // Two clicks far apart in time are two drags, not a double click.
+    TControl& knob = knobOf(*form().SVolume);
+    set(Tarvel2::kOutputVolume, 0.9f);
+    ClickAt(knob, {11, 11});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ClickAt(knob, {11, 11});
+    EXPECT_EQ(heard(), (Heard{"begin 5", "end 5", "begin 5", "end 5"}));
+}
+
+// Tab visits the list and the sliders in the form's tab order; the arrows, Page Up and Down,
+// Home and End move the focused control; a held key is one gesture.
+TEST_F(EditorTest, TheKeyboardMovesTheFocusAndTheFocusedControl) {
+    open();
+    set(Tarvel2::kThreshold, 0.5f);
+    const TBitmap unfocused = RenderToBitmap(form());
+    const std::vector<TControl*> order{form().LBOscType, form().SMinSamples, form().SMix,
+                                       form().SVolume,   form().SOctave,     form().SDist};
+    EXPECT_EQ(form().ActiveControl(), nullptr);
+    for (TControl* expected : order) {
+        form().HandleKeyDown(vkTab, {});
+        EXPECT_EQ(form().ActiveControl(), expected);
+    }
+    form().HandleKeyDown(vkTab, {});
+    EXPECT_EQ(form().ActiveControl(), order.front()) << "round again";
+    form().HandleKeyDown(vkTab, {ssShift});
+    EXPECT_EQ(form().ActiveControl(), order.back()) << "Shift+Tab goes back";
+    EXPECT_TRUE(form().FocusVisible());
+    EXPECT_NE(RenderToBitmap(form()).Pixel(order.back()->Left(), order.back()->Top() + 100),
+              unfocused.Pixel(order.back()->Left(), order.back()->Top() + 100))
+        << "the focus is drawn";
+    EXPECT_TRUE(heard().empty());
+
+    form().HandleKeyDown(vkTab, {ssShift});
+    form().HandleKeyDown(vkTab, {ssShift});
+    form().HandleKeyDown(vkTab, {ssShift});
+    form().HandleKeyDown(vkTab, {ssShift});
+    ASSERT_EQ(form().ActiveControl(), form().SMinSamples);
+    const struct {
+        TKey key;
+        const char* sent;
+    } keys[] = {
+        {vkUp, "automate 3 0.510000"},    {vkRight, "automate 3 0.520000"},
+        {vkDown, "automate 3 0.510000"},  {vkPrior, "automate 3 0.610000"},
+        {vkNext, "automate 3 0.510000"},  {vkHome, "automate 3 1.000000"},
+        {vkPrior, "automate 3 1.000000"}, {vkEnd, "automate 3 0.000000"},
+    };
+    for (const auto& k : keys) {
+        form().HandleKeyDown(k.key, {});
+        form().HandleKeyUp(k.key, {});
+        EXPECT_EQ(heard(), (Heard{"begin 3", k.sent, "end 3"})) << k.key;
+    }
+    // A held key repeats its press; its release ends the gesture.
+    form().HandleKeyDown(vkUp, {});
+    form().HandleKeyDown(vkUp, {});
+    form().HandleKeyUp(vkUp, {});
+    EXPECT_EQ(heard(), (Heard{"begin 3", "automate 3 0.010000", "automate 3 0.020000", "end 3"}));
+
+    form().HandleKeyDown(vkTab, {ssShift});
+    ASSERT_EQ(form().ActiveControl(), form().LBOscType);
+    form().HandleKeyDown(vkEnd, {});
+    form().HandleKeyDown(vkUp, {});
+    EXPECT_EQ(heard(), (Heard{"begin 0", "automate 0 0.600000", "automate 0 0.500000"}));
+}
+
+TEST_F(EditorTest, TheValueDialogTakesTheKeyboard) {
+    open();
+    const struct {
+        const char* typed;
+        TKey last;
+        Heard sent;
+    } cases[] = {
+        {"12.55", vkReturn, {"begin 4", "automate 4 0.125500", "end 4"}},
+        {"1x2<7", vkReturn, {"begin 4", "automate 4 0.170000", "end 4"}},
+        {"42", vkEscape, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        screen.OnModal([&](TForm& dialog) {
+            dialog.HandleKeyDown(vkBack, {});
+            dialog.HandleKeyDown(vkBack, {});
+            dialog.HandleKeyDown(vkBack, {});
+            for (const char* t = c.typed; *t; ++t) {
+                if (*t == '<') {
+                    dialog.HandleKeyDown(vkBack, {}); // '<' stands for Backspace here
+                } else {
+                    dialog.HandleKeyPress(*t);
+                }
+            }
+            dialog.HandleKeyDown(c.last, {});
+        });
+        ClickControl(dynamic_cast<TControl&>(*form().SMix->FindComponent("ValueLabel")));
+        EXPECT_EQ(heard(), c.sent);
+        idle();
+    }
+}

@@ -20,6 +20,8 @@ public:
 
     // Forms shown with ShowModalOver end in ProcessMessages, as in a plug-in on X11.
     void ModalInIdle() { FWindows->ModalInIdle = true; }
+    // The desktop's scale that the window system reports.
+    void SetDesktopScale(double scale) { FWindows->ScreenScale = scale; }
 
 private:
     HeadlessWindowSystem* FWindows;

@@ -16,6 +16,14 @@ TShiftStateFlag flagOf(TMouseButton button) {
     return button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
 }
 
+// The window pixel at the middle of a form's logical pixel, at the form's scale.
+TPoint windowPoint(TControl& control, TPoint local) {
+    TForm& form = formOf(control);
+    const TPoint p = FormPoint(control, local);
+    const double s = form.Scale();
+    return {static_cast<int>((p.X + 0.5) * s), static_cast<int>((p.Y + 0.5) * s)};
+}
+
 } // namespace
 
 TPoint FormPoint(TControl& control, TPoint local) {
@@ -26,15 +34,16 @@ TPoint FormPoint(TControl& control, TPoint local) {
 }
 
 void MouseDownAt(TControl& control, TPoint local, TMouseButton button, TShiftState alsoHeld) {
-    formOf(control).HandleMouseDown(button, alsoHeld << flagOf(button), FormPoint(control, local));
+    formOf(control).HandleMouseDown(button, alsoHeld << flagOf(button),
+                                    windowPoint(control, local));
 }
 
 void MouseMoveTo(TControl& control, TPoint local, TShiftState held) {
-    formOf(control).HandleMouseMove(held, FormPoint(control, local));
+    formOf(control).HandleMouseMove(held, windowPoint(control, local));
 }
 
 void MouseUpAt(TControl& control, TPoint local, TMouseButton button, TShiftState stillHeld) {
-    formOf(control).HandleMouseUp(button, stillHeld, FormPoint(control, local));
+    formOf(control).HandleMouseUp(button, stillHeld, windowPoint(control, local));
 }
 
 void ClickAt(TControl& control, TPoint local, TMouseButton button) {

@@ -1,5 +1,6 @@
 // Mouse input for tests, delivered through the control's form the way the window system
-// delivers it, so that hit-testing, capture and clicks take their real course.
+// delivers it (in window pixels at the form's scale), so that hit-testing, capture and clicks
+// take their real course. Points are given in the control's logical pixels.
 #pragma once
 
 #include "forms.h"
