@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "stand_in_parameters.h"
+#include "port_parameters.h"
 
 namespace zu::lv2 {
 

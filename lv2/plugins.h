@@ -40,9 +40,9 @@ inline constexpr PluginDescription kOverdrive{
     presets::kOverdrive};
 inline constexpr PluginDescription kLoFi{"ZuLoFi",        "Zu LoFi", "DistortionPlugin",
                                          kLoFiParameters, 0,         presets::kLoFi};
-inline constexpr PluginDescription kTarvel2{
-    "ZuTarvel2",        "Zu Tarvel²",           "WaveshaperPlugin",
-    kTarvel2Parameters, kTarvel2LatencyStandIn, presets::kTarvel2};
+inline constexpr PluginDescription kTarvel2{"ZuTarvel2",           "Zu Tarvel²",
+                                            "WaveshaperPlugin",    kTarvel2Parameters,
+                                            kTarvel2LatencyFrames, presets::kTarvel2};
 
 inline constexpr const PluginDescription* kPlugins[] = {&kTremolo, &kOverdrive, &kLoFi, &kTarvel2};
 

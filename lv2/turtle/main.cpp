@@ -22,7 +22,7 @@ const PluginDescription& findPlugin(const std::string& name) {
 // The defaults, then each factory preset: its settings over the defaults, in units.
 std::vector<Preset> allPresets(const PluginDescription& plugin) {
     Preset defaults{"default", {}};
-    for (const zu::Parameter& p : plugin.parameters)
+    for (const Parameter& p : plugin.parameters)
         defaults.values.push_back(defaultUnits(p));
     std::vector<Preset> all{defaults};
     for (const FactoryPreset& factory : plugin.presets) {

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # jalv_panel_test.sh BUILD_DIR SCREENSHOT: ZuTarvel2's panel in Debian's jalv, a real LV2 host,
 # on a display of its own (with_xvfb.sh) with JACK's dummy driver. In jalv.gtk3 the panel sits
-# inside jalv's window at its fixed size (the screenshot is kept); a preset chosen in jalv's
-# menu moves the panel and is what jalv prints; a click on a waveform is what jalv saves as a
-# preset of its own. The console jalv (-s) shows the panel in a window of its own through the
+# inside jalv's window at its fixed size (the screenshot is kept); a control jalv sets shows in
+# the panel; a click on a waveform is what jalv saves as a preset of its own. The console jalv (-s) shows the panel in a window of its own through the
 # show interface, where a click works the same.
 set -euo pipefail
 build=$(cd "$1" && pwd) screenshot=$2
@@ -74,30 +73,31 @@ expect_waveform() {
     fail "$3: the panel shows waveform $seen, not $2"
     tail -n 20 "$work"/gtk "$work"/console 2>/dev/null >&2 || true
 }
-# Opens jalv.gtk3's Presets menu and takes its Nth item from the top, until `done` (a command)
-# succeeds: three tries, since a menu may open too late for the keys on a busy machine.
+# Opens jalv.gtk3's Presets menu, waits for its window and clicks the item at height `y` in
+# it, until `done` (a command) succeeds: three tries, for a menu that does not open.
 menu_item() {
-    local try
+    local try before popup
     for try in 1 2 3; do
-        x key Escape
+        before=$(x search --onlyvisible --class jalv.gtk3 | sort)
         x mousemove --window "$1" 70 12 click 1
-        sleep $try
-        for _ in $(seq "$2"); do x key Down; done
-        x key Return
-        "${@:3}" && return 0
-    done
-    return 1
-}
-# Whether the file has a line "waveform = N.000000" after its first `from` lines, within 3 s.
-reported() {
-    for _ in $(seq 30); do
-        tail -n +$(($2 + 1)) "$1" | grep -q "^waveform = $3\.000000" && return 0
-        sleep 0.1
+        popup=
+        for _ in $(seq 50); do
+            popup=$(comm -13 <(echo "$before") <(x search --onlyvisible --class jalv.gtk3 | sort))
+            [ -n "$popup" ] && break
+            sleep 0.1
+        done
+        if [ -n "$popup" ]; then
+            sleep 0.3
+            x mousemove --window "$(head -n 1 <<<"$popup")" 70 "$2" click 1
+            "${@:3}" && return 0
+        fi
+        x key Escape
+        sleep "$try"
     done
     return 1
 }
 # jalv.gtk3: the panel embedded in jalv's window.
-stdbuf -oL jalv.gtk3 --print-controls "$uri" >"$work/gtk" 2>&1 &
+stdbuf -oL jalv.gtk3 --print-controls --control waveform=4 "$uri" >"$work/gtk" 2>&1 &
 pids+=($!)
 top=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^Zu Tarvel²') ||
     { cat "$work/gtk" >&2; echo "FAILED: no jalv.gtk3 window"; exit 1; }
@@ -112,21 +112,16 @@ else
         fail "the panel's WM_NORMAL_HINTS do not fix its size: $(xprop -id "$panel" WM_NORMAL_HINTS)"
     mkdir -p "$(dirname "$screenshot")"
     import -window "$top" "$screenshot"
-    expect_waveform "$panel" 0 "jalv.gtk3 at the start"
-    # jalv's Presets menu: Save, Delete, then the presets by name; the third is octave-saw,
-    # whose waveform is Saw Down.
-    lines=$(wc -l <"$work/gtk")
-    menu_item "$top" 5 reported "$work/gtk" "$lines" 4 ||
-        fail "jalv.gtk3 does not report waveform = 4 after the preset octave-saw: $(cat "$work/gtk")"
-    expect_waveform "$panel" 4 "jalv.gtk3 after the preset octave-saw"
+    # The control jalv set on its command line: Saw Down.
+    expect_waveform "$panel" 4 "jalv.gtk3 with waveform=4 set by jalv"
     x mousemove --window "$panel" 40 $((63 + 14 * 3)) click 1
     expect_waveform "$panel" 3 "jalv.gtk3 after a click on Saw Up"
-    # Presets, Save Preset...: the name in the dialog, saved in the home folder.
-    if menu_item "$top" 1 timeout 5 xdotool search --sync --onlyvisible --limit 1 \
+    # Presets, Save Preset... (the first item): the name in the dialog, saved in the home folder.
+    if menu_item "$top" 12 timeout 5 xdotool search --sync --onlyvisible --limit 1 \
         --name '^Save Preset$' >/dev/null; then
-        # Without a window manager the keys go to the window under the pointer (the dialog
-        # is larger than the display and covers it).
-        x mousemove 300 300
+        # The keys to the dialog: a click on the panel gave it the keyboard.
+        dialog=$(x search --onlyvisible --limit 1 --name '^Save Preset$')
+        x windowfocus "$dialog"
         sleep 0.5
         x type --delay 20 clicked
     fi

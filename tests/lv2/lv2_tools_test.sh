@@ -45,7 +45,7 @@ check "lv2info: ZuTremolo's ports" shows_ports ZuTremolo frequency depth wavefor
 check "lv2info: ZuOverdrive's ports" shows_ports ZuOverdrive drive depth volume enabled
 check "lv2info: ZuLoFi's ports" shows_ports ZuLoFi bit rate interpolate enabled
 check "lv2info: ZuTarvel2's ports" shows_ports ZuTarvel2 waveform distortion transpose threshold \
-    mix volume enabled latency
+    mix output_volume enabled latency
 latency_reported() {
     lv2info "$(uri ZuTarvel2)" | grep -q 'Has latency: *yes, reported by port 11' &&
         lv2info "$(uri ZuTremolo)" | grep -q 'Has latency: *no'

@@ -1,10 +1,12 @@
-// STAND-IN until the format-free parameter tables land: removed then.
+// The effects' parameters as the LV2 edition's control ports: symbol, name, unit, range in
+// units, the conversions to and from the effect's normalised value, the default (normalised),
+// and the steps or choices. The conversions follow the effects' own derivations.
 #pragma once
 
 #include <cmath>
 #include <span>
 
-namespace zu {
+namespace zu::lv2 {
 
 enum class Unit { none, hertz, percent, gain, frames, bits };
 
@@ -22,9 +24,11 @@ struct Parameter {
     constexpr bool stepped() const { return steps > 0; }
 };
 
-namespace standin {
-inline constexpr const char* kShapes[] = {"Sine",     "Triangle", "Square",  "Saw up",
-                                          "Saw down", "Exp up",   "Exp down"};
+namespace ports {
+inline constexpr const char* kLfoShapes[] = {"SINE",     "TRI",    "SQUARE",  "SAW UP",
+                                             "SAW DOWN", "EXP UP", "EXP DOWN"};
+inline constexpr const char* kShapes[] = {"Sine",     "Triangle", "Square",   "Saw Up",
+                                          "Saw Down", "Exp. Up",  "Exp. Down"};
 inline constexpr const char* kStereo[] = {"Normal", "Inverse"};
 inline constexpr const char* kNoYes[] = {"No", "Yes"};
 inline float pcToN(float u) {
@@ -54,6 +58,12 @@ inline float nToChoice2(float n) {
 inline float same(float u) {
     return u;
 }
+inline float nToGain2(float n) {
+    return 2.0f * n;
+}
+inline float gain2ToN(float u) {
+    return u * 0.5f;
+}
 inline float bitToN(float u) {
     return (u - 2.0f) / 14.0f;
 }
@@ -78,13 +88,13 @@ inline float thToN(float u) {
 inline float nToTh(float n) {
     return std::floor(n * 999.0f + 1.0f);
 }
-} // namespace standin
+} // namespace ports
 
-using namespace standin;
+using namespace ports;
 inline constexpr Parameter kTremoloParameters[] = {
     {"frequency", "Frequency", Unit::hertz, 0.01f, 20.0f, 0.44677f, nToHz, hzToN},
     {"depth", "Depth", Unit::percent, 0, 100, 0.6f, nToPc, pcToN},
-    {"waveform", "Waveform", Unit::none, 0, 6, 0, nToChoice7, choice7ToN, 7, kShapes},
+    {"waveform", "Waveform", Unit::none, 0, 6, 0, nToChoice7, choice7ToN, 7, kLfoShapes},
     {"stereo", "Stereo", Unit::none, 0, 1, 0, nToChoice2, choice2ToN, 2, kStereo},
 };
 inline constexpr Parameter kOverdriveParameters[] = {
@@ -103,8 +113,9 @@ inline constexpr Parameter kTarvel2Parameters[] = {
     {"transpose", "Transpose", Unit::none, 0, 100, 0, nToPc, pcToN, 101},
     {"threshold", "Threshold", Unit::frames, 1, 1000, 0, nToTh, thToN, 1000},
     {"mix", "Mix", Unit::percent, 0, 100, 1, nToPc, pcToN},
-    {"volume", "Output volume", Unit::gain, 0, 1, 0.5f, same, same},
+    {"output_volume", "Output volume", Unit::gain, 0, 2, 0.5f, nToGain2, gain2ToN},
 };
-inline constexpr unsigned kTarvel2LatencyStandIn = 1102;
+// The wave changer's delay, whatever the sample rate.
+inline constexpr unsigned kTarvel2LatencyFrames = 1102;
 
-} // namespace zu
+} // namespace zu::lv2
