@@ -1,112 +1,99 @@
-// The parameter, program and text handling shared by effects whose parameters are plain
-// normalised values: the value is kept in the effect and in the current program, the name and
-// label texts come from a table, and process / processReplacing run one routine.
+// The format-free core of the effects: DSP helpers (float_bits.h, simd.h, convert.h,
+// vu_meter.h), values shared between threads (relaxed.h), parameter tables (parameter.h,
+// parameter_scales.h), the program bank (program_bank.h) and, here, the template every effect's
+// processing class is built on. Nothing in this folder knows a plug-in format; the formats'
+// adapters (vst2/) feed these classes.
 //
-// `Effect` (deriving from ProgramEffect<Effect, Program, NumParams>) provides, reachable from
-// this base (public, or private with `friend Base;`):
-// - `static const zu::ParameterText kParameterTexts[NumParams]`;
-// - `static constexpr float Program::* kProgramFields[NumParams]`, the program's field for each
-//   index;
-// - `void deriveParameter(VstInt32 index, float value)`: the working value of a parameter just
-//   stored (any thread);
-// - `template <bool Adding> void run(float** inputs, float** outputs, VstInt32 sampleFrames)`.
-// `Program` has a member `char name[zu::kProgramNameSize]`.
+// ProgramEffect keeps the normalised parameter values, by index, in the effect and in the
+// current program, runs one routine for adding and replacing processing and holds the sample
+// rate. `Table` gives `enum` indices and `static constexpr zu::Parameter kParameters[]`.
+// `Effect` (deriving from ProgramEffect<Effect, Table>) provides, reachable from this base
+// (public, or private with `friend Base;`):
+// - `void deriveParameter(std::int32_t index, float value)`: the working value of a parameter
+//   just stored (any thread);
+// - `template <bool Adding> void run(float** inputs, float** outputs, std::int32_t frames)`;
+// and may hide `suspend` and `resume`. Its constructor ends with `setProgram(0)`.
 #pragma once
 
-#include <cstring>
-#include <memory>
+#include <cstdint>
+#include <iterator>
 
-#include "audioeffect.h"
-#include "text.h"
+#include "parameter.h"
+#include "program_bank.h"
+#include "relaxed.h"
 #include "vu_meter.h"
 
 namespace zu {
 
-// A parameter's name and unit label exactly as the host gets them, padding included.
-struct ParameterText {
-    const char* name;
-    const char* label;
-};
-
-} // namespace zu
-
-template <class Effect, class Program, VstInt32 NumParams>
-class ProgramEffect : public AudioEffect {
+template <class Effect, class Table> class ProgramEffect : public Table {
 public:
-    static constexpr VstInt32 kNumPrograms = 16;
-    static constexpr VstInt32 kNumParams = NumParams;
+    static constexpr std::int32_t kNumParams =
+        static_cast<std::int32_t>(std::size(Table::kParameters));
+    static constexpr std::int32_t kNumPrograms = ProgramBank<kNumParams>::kNumPrograms;
+
+    static constexpr bool isParameter(std::int32_t index) {
+        return index >= 0 && index < kNumParams;
+    }
 
     // Any thread. Indices outside 0 .. kNumParams - 1 are ignored.
-    void setParameter(VstInt32 index, float value) override {
+    void setParameter(std::int32_t index, float value) {
         if (!isParameter(index)) return;
         values[index] = value;
-        programs[curProgram].*Effect::kProgramFields[index] = value;
+        programs[curProgram].values[index] = value;
         self().deriveParameter(index, value);
     }
 
-    float getParameter(VstInt32 index) override {
+    // Any thread; 0 outside 0 .. kNumParams - 1.
+    float getParameter(std::int32_t index) const {
         return isParameter(index) ? static_cast<float>(values[index]) : 0.0f;
     }
 
-    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override {
-        self().template run<true>(inputs, outputs, sampleFrames);
-    }
-
-    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override {
-        self().template run<false>(inputs, outputs, sampleFrames);
-    }
-
-    // Applies every value of the program, in index order.
-    void setProgram(VstInt32 program) override {
+    // Makes `program` (0 .. kNumPrograms - 1) current and applies every value of it, in index
+    // order.
+    void setProgram(std::int32_t program) {
         curProgram = program;
-        const Program& p = programs[program];
-        for (VstInt32 i = 0; i < NumParams; ++i)
-            setParameter(i, p.*Effect::kProgramFields[i]);
+        for (std::int32_t i = 0; i < kNumParams; ++i)
+            setParameter(i, programs[program].values[i]);
+    }
+    std::int32_t getProgram() const { return curProgram; }
+
+    // The current program's name; a new one is cut to 23 characters.
+    const char* programName() const { return programs[curProgram].name; }
+    void renameProgram(const char* name) { copyProgramName(programs[curProgram].name, name); }
+
+    // The audio thread. The outputs may be the inputs.
+    void process(float** inputs, float** outputs, std::int32_t frames) {
+        self().template run<true>(inputs, outputs, frames);
+    }
+    void processReplacing(float** inputs, float** outputs, std::int32_t frames) {
+        self().template run<false>(inputs, outputs, frames);
     }
 
-    // Cut to 23 characters.
-    void setProgramName(char* name) override {
-        zu::copyProgramName(programs[curProgram].name, name);
-    }
+    // Takes effect where a parameter is next derived from the rate.
+    void setSampleRate(float rate) { sampleRate = rate; }
+    float getSampleRate() const { return sampleRate; }
 
-    void getProgramName(char* name) override { std::strcpy(name, programs[curProgram].name); }
-
-    void getParameterLabel(VstInt32 index, char* label) override {
-        if (isParameter(index)) std::strcpy(label, Effect::kParameterTexts[index].label);
-    }
-
-    void getParameterName(VstInt32 index, char* text) override {
-        if (isParameter(index)) std::strcpy(text, Effect::kParameterTexts[index].name);
-    }
+    void suspend() {}
+    void resume() {}
 
     // The peak output since the last call.
-    float getVu() override { return zu::takeVu(vu); }
+    float takeVu() { return zu::takeVu(vu); }
 
 protected:
     using Base = ProgramEffect;
 
-    explicit ProgramEffect(audioMasterCallback audioMaster)
-        : AudioEffect(audioMaster, kNumPrograms, NumParams), programs(new Program[kNumPrograms]) {}
+    ProgramEffect() : programs(Table::kParameters) {}
 
-    // The end of every effect's constructor: program 0 applied, two inputs and outputs, the
-    // unique ID and the flags (mono, meter, replacing).
-    void setUp(VstInt32 uniqueID) {
-        setProgram(0);
-        setNumInputs(2);
-        setNumOutputs(2);
-        canMono(true);
-        setUniqueID(uniqueID);
-        hasVu(true);
-        canProcessReplacing(true);
-    }
-
-    static bool isParameter(VstInt32 index) { return index >= 0 && index < NumParams; }
-
-    std::unique_ptr<Program[]> programs;
+    ProgramBank<kNumParams> programs;
     // The normalised values, by index.
-    Relaxed<float> values[NumParams];
-    Relaxed<float> vu;
+    Relaxed<float> values[kNumParams];
+    Relaxed<float> vu{0.0f};
 
 private:
     Effect& self() { return static_cast<Effect&>(*this); }
+
+    Relaxed<float> sampleRate{44100.0f};
+    Relaxed<std::int32_t> curProgram{0};
 };
+
+} // namespace zu

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "entry.h"
-#include "lofi.h"
-#include "overdrive.h"
-#include "tarvel2.h"
-#include "tremolo.h"
+#include "lofi_vst2.h"
+#include "overdrive_vst2.h"
+#include "tarvel2_vst2.h"
+#include "tremolo_vst2.h"
 
 namespace {
 
@@ -40,10 +40,14 @@ private:
 
 AEffect* create(std::uint8_t which) {
     switch (which % 4) {
-    case 0: return zu::createEffectInstance<Tremolo>(host);
-    case 1: return zu::createEffectInstance<Overdrive>(host);
-    case 2: return zu::createEffectInstance<LoFi>(host);
-    default: return zu::createEffectInstance<Tarvel2>(host);
+    case 0:
+        return zu::createEffectInstance<TremoloPlugin>(host);
+    case 1:
+        return zu::createEffectInstance<OverdrivePlugin>(host);
+    case 2:
+        return zu::createEffectInstance<LoFiPlugin>(host);
+    default:
+        return zu::createEffectInstance<Tarvel2Plugin>(host);
     }
 }
 
@@ -51,7 +55,8 @@ void processCall(AEffect* effect, Input& in, bool replacing) {
     const int frames = in.take<std::uint16_t>() % 2048;
     const float level = in.take<float>();
     std::vector<std::vector<float>> inputs(2, std::vector<float>(static_cast<std::size_t>(frames)));
-    std::vector<std::vector<float>> outputs(2, std::vector<float>(static_cast<std::size_t>(frames)));
+    std::vector<std::vector<float>> outputs(2,
+                                            std::vector<float>(static_cast<std::size_t>(frames)));
     std::uint32_t noise = in.take<std::uint32_t>();
     for (auto& channel : inputs)
         for (float& x : channel) {
@@ -93,15 +98,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             effect->setParameter(effect, index, in.take<float>());
             break;
         }
-        case 2: effect->getParameter(effect, in.take<std::int8_t>() % 10); break;
+        case 2:
+            effect->getParameter(effect, in.take<std::int8_t>() % 10);
+            break;
         case 3: {
             effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, in.take<float>());
             effect->dispatcher(effect, effMainsChanged, 0, in.take<std::uint8_t>() % 2, nullptr,
                                0.0f);
             break;
         }
-        case 4: processCall(effect, in, true); break;
-        case 5: processCall(effect, in, false); break;
+        case 4:
+            processCall(effect, in, true);
+            break;
+        case 5:
+            processCall(effect, in, false);
+            break;
         default: {
             const VstInt32 opcode = effGetProgramName + in.take<std::uint8_t>() % 4;
             effect->dispatcher(effect, opcode, in.take<std::int8_t>(), 0, text, 0.0f);

@@ -1,9 +1,6 @@
 #include "lofi.h"
 
-#include <cstring>
-
 #include "channel_pair.h"
-#include "convert.h"
 #include "vu_meter.h"
 
 namespace {
@@ -17,45 +14,25 @@ float captureStep(std::int32_t captureHz, float sampleRate) {
 
 } // namespace
 
-const zu::ParameterText LoFi::kParameterTexts[kNumParams] = {
-    {"Bit      ", "Depth    "}, {"Rate     ", "Hz       "}, {"Interpolate", "         "}};
-
-LoFi::LoFi(audioMasterCallback audioMaster)
-    : Base(audioMaster), bitDepth(0), rateHz(0), interpolateOn(0), holdStep(0.0f),
-      captureRequested(0), holdPhase(1.0f), holdLatest{0.0f, 0.0f}, holdPrevious{0.0f, 0.0f},
+LoFi::LoFi()
+    : bitDepth(0), rateHz(0), interpolateOn(0), holdStep(0.0f), captureRequested(0),
+      holdPhase(1.0f), holdLatest{0.0f, 0.0f}, holdPrevious{0.0f, 0.0f},
       lerpPosition(0.0f), holdOutput{0.0f, 0.0f} {
-    setUp(fourCharLowFirst("ZuLF"));
+    setProgram(0);
 }
 
-LoFi::~LoFi() = default;
-
-void LoFi::deriveParameter(VstInt32 index, float value) {
+void LoFi::deriveParameter(std::int32_t index, float value) {
+    const auto units = static_cast<std::int32_t>(kParameters[index].toUnits(value));
     switch (index) {
     case kBit:
-        bitDepth = truncateClamped(static_cast<double>(value) * 14.0 + 2.0, 2, 16);
+        bitDepth = units;
         break;
     case kRate:
-        rateHz = truncateClamped(static_cast<double>(value) * 39900.0 + 100.0, 100, 40000);
+        rateHz = units;
         holdStep = captureStep(rateHz, getSampleRate());
         break;
     case kInterpolate:
-        interpolateOn = truncateClamped(static_cast<double>(value) * 0.999 * 2.0, 0, 1);
-        break;
-    default:
-        break;
-    }
-}
-
-void LoFi::getParameterDisplay(VstInt32 index, char* text) {
-    switch (index) {
-    case kBit:
-        zu::formatText(text, "%2i", static_cast<int>(bitDepth));
-        break;
-    case kRate:
-        zu::formatText(text, "%i", static_cast<int>(rateHz));
-        break;
-    case kInterpolate:
-        std::strcpy(text, interpolateOn == 0 ? "No      " : "Yes     ");
+        interpolateOn = units;
         break;
     default:
         break;
@@ -67,7 +44,7 @@ void LoFi::suspend() {
 }
 
 // Bit and Interpolate are taken once per call; Rate and suspend act from the next frame.
-template <bool Adding> void LoFi::run(float** inputs, float** outputs, VstInt32 sampleFrames) {
+template <bool Adding> void LoFi::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     const Quantiser quantiser(bitDepth);
     const bool lerp = interpolateOn == 1;
     const float* in0 = inputs[0];
@@ -80,7 +57,7 @@ template <bool Adding> void LoFi::run(float** inputs, float** outputs, VstInt32 
     ChannelPair previous(holdPrevious[0], holdPrevious[1]);
     ChannelPair y(holdOutput[0], holdOutput[1]);
     ChannelPair peak;
-    for (VstInt32 s = 0; s < sampleFrames; ++s) {
+    for (std::int32_t s = 0; s < sampleFrames; ++s) {
         if (captureRequested != 0) {
             captureRequested = 0;
             phase = 1.0f;
@@ -113,3 +90,6 @@ template <bool Adding> void LoFi::run(float** inputs, float** outputs, VstInt32 
     }
     zu::feedVu(vu, peak.largest());
 }
+
+template void LoFi::run<true>(float** inputs, float** outputs, std::int32_t sampleFrames);
+template void LoFi::run<false>(float** inputs, float** outputs, std::int32_t sampleFrames);

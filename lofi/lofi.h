@@ -4,27 +4,21 @@
 
 #include <cstdint>
 
-#include "lofi_program.h"
+#include "lofi_parameters.h"
 #include "program_effect.h"
 
-class LoFi : public ProgramEffect<LoFi, LoFiProgram, 3> {
+class LoFi : public zu::ProgramEffect<LoFi, zu::lofi::Parameters> {
 public:
-    enum : VstInt32 { kBit, kRate, kInterpolate };
+    LoFi();
 
-    explicit LoFi(audioMasterCallback audioMaster);
-    ~LoFi() override;
-
-    void getParameterDisplay(VstInt32 index, char* text) override;
-    void suspend() override;
+    // The next frame processed captures.
+    void suspend();
 
 private:
     friend Base;
-    static const zu::ParameterText kParameterTexts[kNumParams];
-    static constexpr float LoFiProgram::*kProgramFields[kNumParams] = {
-        &LoFiProgram::bit, &LoFiProgram::rate, &LoFiProgram::interpolate};
 
-    void deriveParameter(VstInt32 index, float value);
-    template <bool Adding> void run(float** inputs, float** outputs, VstInt32 sampleFrames);
+    void deriveParameter(std::int32_t index, float value);
+    template <bool Adding> void run(float** inputs, float** outputs, std::int32_t sampleFrames);
 
     Relaxed<std::int32_t> bitDepth;
     Relaxed<std::int32_t> rateHz;

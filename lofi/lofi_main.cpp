@@ -1,4 +1,4 @@
 #include "entry.h"
-#include "lofi.h"
+#include "lofi_vst2.h"
 
-ZU_PLUGIN_ENTRY(LoFi)
+ZU_PLUGIN_ENTRY(LoFiPlugin)

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "convert.h"
 #include "simd.h"
 #include "vu_meter.h"
 
@@ -57,41 +56,14 @@ template <bool Adding> inline void put(float* out, const Floats& y) {
 
 } // namespace
 
-const zu::ParameterText Overdrive::kParameterTexts[kNumParams] = {
-    {"Drive    ", "         "}, {"Depth    ", "         "}, {"Volume   ", "dB       "}};
-
-Overdrive::Overdrive(audioMasterCallback audioMaster)
-    : Base(audioMaster), curve(new float[kCurveSize]), driveLevel(0), curveDirty(1) {
-    setUp(fourCharLowFirst("ZuOv"));
+Overdrive::Overdrive() : curve(new float[kCurveSize]), driveLevel(0), curveDirty(1) {
+    setProgram(0);
 }
 
-Overdrive::~Overdrive() = default;
-
-void Overdrive::deriveParameter(VstInt32 index, float value) {
+void Overdrive::deriveParameter(std::int32_t index, float value) {
     if (index != kDrive) return;
-    driveLevel = truncateClamped(static_cast<double>(value) * value * 0.999999 * 100.0, 0, 99);
+    driveLevel = static_cast<std::int32_t>(kParameters[kDrive].toUnits(value));
     curveDirty.store(1, std::memory_order_release);
-}
-
-void Overdrive::getParameterDisplay(VstInt32 index, char* text) {
-    switch (index) {
-    case kDrive:
-        zu::formatText(text, "%3i", static_cast<int>(driveLevel));
-        break;
-    case kDepth:
-        zu::formatText(text, "%3.2f%%", static_cast<double>(values[kDepth] * 100.0f));
-        break;
-    case kVolume: {
-        const float v = values[kVolume];
-        if (v > 0.0f)
-            zu::formatText(text, "%.3f dB", 20.0 * std::log10(static_cast<double>(v)));
-        else
-            std::strcpy(text, "   -Inf  ");
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 void Overdrive::suspend() {
@@ -127,7 +99,8 @@ void Overdrive::buildCurve(int exponent) {
     }
 }
 
-template <bool Adding> void Overdrive::run(float** inputs, float** outputs, VstInt32 sampleFrames) {
+template <bool Adding>
+void Overdrive::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     if (curveDirty.exchange(0, std::memory_order_acquire) != 0) buildCurve(driveLevel + 1);
     const float dep = values[kDepth];
     const Mix mix{curve.get(), dep, 1.0f - dep, values[kVolume]};
@@ -142,7 +115,7 @@ template <bool Adding> void Overdrive::run(float** inputs, float** outputs, VstI
 
     // Four frames at a time; both inputs of them are read before their outputs are written,
     // so the outputs may be the inputs.
-    VstInt32 s = 0;
+    std::int32_t s = 0;
     for (; s + kLanes <= sampleFrames; s += kLanes) {
         Floats x0, x1, y0, y1;
         std::memcpy(&x0, in0 + s, sizeof x0);
@@ -157,8 +130,8 @@ template <bool Adding> void Overdrive::run(float** inputs, float** outputs, VstI
     // The last one to three frames, two at a time: the left samples in lanes 0 and 1, the right
     // ones in lanes 2 and 3. A single frame fills both lanes of its channel, which leaves the peak
     // as it is.
-    for (VstInt32 rest = sampleFrames - s; rest > 0; rest -= 2, s += 2) {
-        const VstInt32 next = s + (rest > 1 ? 1 : 0);
+    for (std::int32_t rest = sampleFrames - s; rest > 0; rest -= 2, s += 2) {
+        const std::int32_t next = s + (rest > 1 ? 1 : 0);
         Floats x = {in0[s], in0[next], in1[s], in1[next]};
         Floats y;
         mix(x, y);
@@ -172,3 +145,6 @@ template <bool Adding> void Overdrive::run(float** inputs, float** outputs, VstI
     }
     zu::feedVu(vu, zu::simd::largestOf(peak));
 }
+
+template void Overdrive::run<true>(float** inputs, float** outputs, std::int32_t sampleFrames);
+template void Overdrive::run<false>(float** inputs, float** outputs, std::int32_t sampleFrames);

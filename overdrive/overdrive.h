@@ -5,28 +5,23 @@
 #include <cstdint>
 #include <memory>
 
-#include "overdrive_program.h"
+#include "overdrive_parameters.h"
 #include "program_effect.h"
 
-class Overdrive : public ProgramEffect<Overdrive, OverdriveProgram, 3> {
+class Overdrive : public zu::ProgramEffect<Overdrive, zu::overdrive::Parameters> {
 public:
-    enum : VstInt32 { kDrive, kDepth, kVolume };
     static constexpr int kCurveSize = 32768;
 
-    explicit Overdrive(audioMasterCallback audioMaster);
-    ~Overdrive() override;
+    Overdrive();
 
-    void getParameterDisplay(VstInt32 index, char* text) override;
-    void suspend() override;
+    // Rebuilds the curve before the next block.
+    void suspend();
 
 private:
     friend Base;
-    static const zu::ParameterText kParameterTexts[kNumParams];
-    static constexpr float OverdriveProgram::*kProgramFields[kNumParams] = {
-        &OverdriveProgram::drive, &OverdriveProgram::depth, &OverdriveProgram::volume};
 
-    void deriveParameter(VstInt32 index, float value);
-    template <bool Adding> void run(float** inputs, float** outputs, VstInt32 sampleFrames);
+    void deriveParameter(std::int32_t index, float value);
+    template <bool Adding> void run(float** inputs, float** outputs, std::int32_t sampleFrames);
     void buildCurve(int exponent);
 
     std::unique_ptr<float[]> curve; // each entry c of the curve as 1 - c

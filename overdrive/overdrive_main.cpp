@@ -1,4 +1,4 @@
 #include "entry.h"
-#include "overdrive.h"
+#include "overdrive_vst2.h"
 
-ZU_PLUGIN_ENTRY(Overdrive)
+ZU_PLUGIN_ENTRY(OverdrivePlugin)

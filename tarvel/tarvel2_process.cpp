@@ -25,7 +25,7 @@ namespace {
 
 using namespace zu::tarvel;
 
-constexpr VstInt32 kChunk = 32;
+constexpr std::int32_t kChunk = 32;
 
 // The parameters as one block reads them.
 struct BlockSettings {
@@ -33,15 +33,15 @@ struct BlockSettings {
     float dry;      // 1 - m
     float foldGain; // 1 + distortion
     float cycles;   // transpose steps + 1: half-cycles of the shape per half-wave
-    VstInt32 threshold;
-    VstInt32 ringSize;
+    std::int32_t threshold;
+    std::int32_t ringSize;
     float positiveStart;
     float negativeStart;
     const Synthesiser& synthesiser;
     const ShortWaves& shortWaves;
 };
 
-unsigned firstFrames(VstInt32 frames) {
+unsigned firstFrames(std::int32_t frames) {
     return frames == 32 ? ~0u : (1u << frames) - 1u;
 }
 
@@ -54,7 +54,7 @@ public:
     unsigned zero = 0;
 
     // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
-    void note(Floats4 x, VstInt32 k, unsigned& pos, unsigned& neg, unsigned& zer) {
+    void note(Floats4 x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
         const Floats4 zeroes{};
         pos |= laneBits(x > zeroes) << k;
         neg |= laneBits(x < zeroes) << k;
@@ -64,7 +64,7 @@ public:
     }
 
     // Takes the sample of frame k (denormal flushed) into the masks, as note does for four.
-    void noteOne(float x, VstInt32 k, unsigned& pos, unsigned& neg, unsigned& zer) {
+    void noteOne(float x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
         pos |= static_cast<unsigned>(x > 0.0f) << k;
         neg |= static_cast<unsigned>(x < 0.0f) << k;
         zer |= static_cast<unsigned>(x == 0.0f) << k;
@@ -73,8 +73,8 @@ public:
 
     // After the frames were noted: keeps the masks of those frames, and zeros after their
     // magnitudes for reads that reach past them.
-    void finish(VstInt32 frames, unsigned pos, unsigned neg, unsigned zer) {
-        const VstInt32 end = (frames + 3) / 4 * 4;
+    void finish(std::int32_t frames, unsigned pos, unsigned neg, unsigned zer) {
+        const std::int32_t end = (frames + 3) / 4 * 4;
         store4(magnitudes + end, Floats4{});
         store4(magnitudes + end + 4, Floats4{});
         const unsigned inChunk = firstFrames(frames);
@@ -85,8 +85,8 @@ public:
 
     // The largest magnitude of frames [from, to), to > from: two reads of four for up to eight
     // frames, more for longer runs.
-    [[gnu::always_inline]] float largest(VstInt32 from, VstInt32 to) const {
-        const VstInt32 length = to - from;
+    [[gnu::always_inline]] float largest(std::int32_t from, std::int32_t to) const {
+        const std::int32_t length = to - from;
         Floats4 m;
         if (length <= 8) {
             const Ints4 lanes{0, 1, 2, 3};
@@ -96,7 +96,7 @@ public:
             m = max4(lanes < length ? a : zeroes, lanes + 4 < length ? b : zeroes);
         } else {
             m = load4(magnitudes + to - 4);
-            for (VstInt32 k = from; k < to - 4; k += 4)
+            for (std::int32_t k = from; k < to - 4; k += 4)
                 m = max4(load4(magnitudes + k), m);
         }
         zu::simd::Floats top = m;
@@ -111,17 +111,17 @@ private:
 // One channel's half-wave tracking, held in locals for the length of a block.
 struct Channel {
     float* ring;
-    VstInt32 segmentStart;
-    VstInt32 polarity;
+    std::int32_t segmentStart;
+    std::int32_t polarity;
     float peak;
 
     // How many frames from ring position w on can go in one chunk: fewer than keep the
     // half-wave in progress from reaching round the ring to them; at least one.
-    VstInt32 room(VstInt32 w, VstInt32 ringSize) const {
+    std::int32_t room(std::int32_t w, std::int32_t ringSize) const {
         if (segmentStart == Tarvel2::kNoSegment) return kChunk;
-        VstInt32 age = w - segmentStart;
+        std::int32_t age = w - segmentStart;
         if (age < 0) age += ringSize;
-        return std::max(ringSize - 1 - age, VstInt32{1});
+        return std::max(ringSize - 1 - age, std::int32_t{1});
     }
 
     bool operator==(const Channel& other) const {
@@ -133,15 +133,15 @@ struct Channel {
     // peak, synthesising each accepted half-wave as it ends. With Pair, `other` is a second
     // ring that receives the same half-waves (its channel has the same samples and state).
     template <bool Pair>
-    void follow(const ChunkSamples& x, VstInt32 frames, VstInt32 w, const BlockSettings& s,
+    void follow(const ChunkSamples& x, std::int32_t frames, std::int32_t w, const BlockSettings& s,
                 float* other) {
         const unsigned nonZero = x.positive | x.negative;
         const unsigned notPositive = x.negative | x.zero;
         const unsigned notNegative = x.positive | x.zero;
-        VstInt32 start = segmentStart;
-        VstInt32 sign = polarity;
-        float top = peak;      // of the frames before peakFrom
-        VstInt32 peakFrom = 0; // since the last accepted crossing, or the chunk's start
+        std::int32_t start = segmentStart;
+        std::int32_t sign = polarity;
+        float top = peak;          // of the frames before peakFrom
+        std::int32_t peakFrom = 0; // since the last accepted crossing, or the chunk's start
         unsigned ahead = firstFrames(frames);
         for (;;) {
             if (sign == 0) {
@@ -157,7 +157,7 @@ struct Channel {
             if (hits == 0) break;
             const int j = std::countr_zero(hits);
             ahead &= ~(hits ^ (hits - 1u));
-            VstInt32 n = w + j - start;
+            std::int32_t n = w + j - start;
             if (n < 0) n += s.ringSize;
             if (n < s.threshold) {
                 sign = 0; // too short: becomes part of the next half-wave
@@ -182,8 +182,8 @@ struct Channel {
 
     // The half-wave of n samples from ring position `start`, of polarity `sign`.
     template <bool Pair>
-    void synthesise(VstInt32 start, VstInt32 n, VstInt32 sign, float wet, const BlockSettings& s,
-                    float* other) {
+    void synthesise(std::int32_t start, std::int32_t n, std::int32_t sign, float wet,
+                    const BlockSettings& s, float* other) {
         if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize) {
             s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
             if constexpr (Pair) s.shortWaves.blend(other, start, n, sign, wet, s.dry);
@@ -200,18 +200,11 @@ struct Channel {
 
 } // namespace
 
-void Tarvel2::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
-}
-
-void Tarvel2::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
-}
-
-template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt32 sampleFrames) {
+template <bool Adding>
+void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     if (sampleFrames <= 0) return;
-    const float mix = fMix;
-    const float distortion = fWaveformDistortion;
+    const float mix = values[kMix];
+    const float distortion = values[kWaveformDistortion];
     const int shape = waveformIndex;
     const bool fold = distortion > 0.0f;
     const float cycles = transposeSteps + 1.0f;
@@ -223,8 +216,8 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
                           cycles,        thresholdSamples, delaySamples + 1,
                           positiveStart, negativeStart,    shortWaves.synthesiser(),
                           shortWaves};
-    const VstInt32 ringSize = s.ringSize;
-    const float gain = 2.0f * fOutputVolume;
+    const std::int32_t ringSize = s.ringSize;
+    const float gain = kParameters[kOutputVolume].toUnits(values[kOutputVolume]);
 
     Channel left{delayLineL.get(), segmentStartL, polarityL, peakL};
     Channel right{delayLineR.get(), segmentStartR, polarityR, peakR};
@@ -251,11 +244,11 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
     ChunkSamples x0, x1;
     // Both channels' positions always move together; the read position is the one after the
     // write position. A chunk's read positions do not wrap.
-    VstInt32 writePos = writePosL;
-    for (VstInt32 i = 0; i < sampleFrames;) {
-        const VstInt32 w = writePos + 1 == ringSize ? 0 : writePos + 1;
-        const VstInt32 r = w + 1 == ringSize ? 0 : w + 1;
-        VstInt32 frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
+    std::int32_t writePos = writePosL;
+    for (std::int32_t i = 0; i < sampleFrames;) {
+        const std::int32_t w = writePos + 1 == ringSize ? 0 : writePos + 1;
+        const std::int32_t r = w + 1 == ringSize ? 0 : w + 1;
+        std::int32_t frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
         if (frames > 1)
             frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
         unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
@@ -264,7 +257,7 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
         // same buffers), and each ring position is read before the next frame stores there.
         // A chunk of one frame reads after its synthesis, as the one frame a half-wave filling
         // the whole ring may end in requires.
-        VstInt32 k = 0;
+        std::int32_t k = 0;
         if (frames >= 4) {
             Ints4 differ{}; // the bits in which the channels' samples differ
             for (; k + 4 <= frames; k += 4) {
@@ -329,3 +322,6 @@ template <bool Adding> void Tarvel2::run(float** inputs, float** outputs, VstInt
     peakL = left.peak;
     peakR = right.peak;
 }
+
+template void Tarvel2::run<true>(float** inputs, float** outputs, std::int32_t sampleFrames);
+template void Tarvel2::run<false>(float** inputs, float** outputs, std::int32_t sampleFrames);

@@ -1,4 +1,4 @@
 #include "entry.h"
-#include "tarvel2.h"
+#include "tarvel2_vst2.h"
 
-ZU_PLUGIN_ENTRY(Tarvel2)
+ZU_PLUGIN_ENTRY(Tarvel2Plugin)

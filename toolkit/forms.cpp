@@ -77,9 +77,13 @@ void TForm::OpenWindow(TNativeWindow parent) {
     TPoint position{ScaledLength(Left(), FScale), ScaledLength(Top(), FScale)};
     if (parent != 0) {
         position = {0, 0};
-    } else if (FPosition == poScreenCenter) {
+    } else {
         const TSize screen = Application().Windows().ScreenSize();
-        position = {(screen.cx - PixelWidth()) / 2, (screen.cy - PixelHeight()) / 2};
+        if (FPosition == poScreenCenter)
+            position = {(screen.cx - PixelWidth()) / 2, (screen.cy - PixelHeight()) / 2};
+        // A designed position at a scale may lie partly off the screen: moved back onto it.
+        position.X = std::max(0, std::min(position.X, screen.cx - PixelWidth()));
+        position.Y = std::max(0, std::min(position.Y, screen.cy - PixelHeight()));
     }
     FWindow = Application().Windows().OpenWindow(*this, parent, position);
 }

@@ -4,22 +4,11 @@
 #include <cstring>
 #include <type_traits>
 
-#include "convert.h"
 #include "float_bits.h"
 #include "lfo_shape.h"
 #include "vu_meter.h"
 
 namespace {
-
-constexpr char kShapeNames[kNumLfoShapes][9] = {"SINE    ", "TRI     ", "SQUARE  ", "SAW UP  ",
-                                                "SAW DOWN", "EXP UP  ", "EXP DOWN"};
-
-// value² × 19.99 + 0.01 Hz; values outside 0..1 stay within 0.01..20 Hz, NaN gives 0.01.
-float lfoFrequency(float value) {
-    const double hz = static_cast<double>(value) * value * 19.99 + 0.01;
-    if (std::isnan(hz)) return 0.01f;
-    return hz < 20.0 ? static_cast<float>(hz) : 20.0f;
-}
 
 // The phase advance per frame for one cycle (a phase travel of 2) at `hz`, kept within 0..2 so
 // that the phase stays within -1..1 whatever rate the host sets: an advance of 2 or more is
@@ -34,7 +23,7 @@ float lfoPhaseStep(float hz, float sampleRate) {
 
 // One channel at a time, so that the compiler need not fear that the two outputs overlap.
 template <bool Adding, class Count> void writeOut(float* out, const float* y, Count frames) {
-    for (VstInt32 j = 0; j < frames; ++j) {
+    for (std::int32_t j = 0; j < frames; ++j) {
         if constexpr (Adding)
             out[j] += y[j];
         else
@@ -44,50 +33,23 @@ template <bool Adding, class Count> void writeOut(float* out, const float* y, Co
 
 } // namespace
 
-const zu::ParameterText Tremolo::kParameterTexts[kNumParams] = {{"Frequency", "Hz       "},
-                                                                {"Depth    ", "         "},
-                                                                {"Tremolo  ", "Waveform "},
-                                                                {"Stereo   ", "Output   "}};
-
-Tremolo::Tremolo(audioMasterCallback audioMaster)
-    : Base(audioMaster), waveformIndex(0), stereoIndex(0), frequencyHz(0.0f), phase(-1.0f),
-      phaseStep(0.0f) {
-    setUp(fourCharLowFirst("ZuTr"));
+Tremolo::Tremolo()
+    : waveformIndex(0), stereoIndex(0), frequencyHz(0.0f), phase(-1.0f), phaseStep(0.0f) {
+    setProgram(0);
 }
 
-Tremolo::~Tremolo() = default;
-
-void Tremolo::deriveParameter(VstInt32 index, float value) {
+void Tremolo::deriveParameter(std::int32_t index, float value) {
+    const zu::Parameter& parameter = kParameters[index];
     switch (index) {
     case kFrequency:
-        frequencyHz = lfoFrequency(value);
+        frequencyHz = parameter.toUnits(value);
         phaseStep = lfoPhaseStep(frequencyHz, getSampleRate());
         break;
     case kWaveform:
-        waveformIndex =
-            truncateClamped(static_cast<double>(value) * 0.999 * kNumLfoShapes, 0, kExpDown);
+        waveformIndex = static_cast<std::int32_t>(parameter.toUnits(value));
         break;
     case kStereo:
-        stereoIndex = truncateClamped(static_cast<double>(value) * 0.999 * 2.0, 0, 1);
-        break;
-    default:
-        break;
-    }
-}
-
-void Tremolo::getParameterDisplay(VstInt32 index, char* text) {
-    switch (index) {
-    case kFrequency:
-        zu::formatText(text, "%2.2f", static_cast<double>(frequencyHz));
-        break;
-    case kDepth:
-        zu::formatText(text, "%3.2f%%", static_cast<double>(values[kDepth] * 100.0f));
-        break;
-    case kWaveform:
-        std::strcpy(text, kShapeNames[waveformIndex]);
-        break;
-    case kStereo:
-        std::strcpy(text, stereoIndex == 0 ? "Normal  " : "Inverse ");
+        stereoIndex = static_cast<std::int32_t>(parameter.toUnits(value));
         break;
     default:
         break;
@@ -100,7 +62,8 @@ void Tremolo::suspend() {
 
 // Every kGainInterval frames the gains come from the phase before that frame's advance; the
 // phase itself moves on every frame and carries over to the next call.
-template <bool Adding> void Tremolo::run(float** inputs, float** outputs, VstInt32 sampleFrames) {
+template <bool Adding>
+void Tremolo::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     const float step = phaseStep;
     const float dep = values[kDepth];
     const std::int32_t shape = waveformIndex;
@@ -117,30 +80,30 @@ template <bool Adding> void Tremolo::run(float** inputs, float** outputs, VstInt
     // One stretch of frames with held gains. A full stretch has a constant length, which lets
     // the compiler turn the gain, peak and output loops into vector code. Its inputs are all
     // read before any output is written, so the buffers may be the same.
-    auto stretch = [&](VstInt32 start, auto frames, float gainL, float gainR) {
-        for (VstInt32 j = 0; j < frames; ++j) {
+    auto stretch = [&](std::int32_t start, auto frames, float gainL, float gainR) {
+        for (std::int32_t j = 0; j < frames; ++j) {
             p = p + step;
             if (p > 1.0f) p = p - 2.0f;
         }
         float y0[kGainInterval];
         float y1[kGainInterval];
-        for (VstInt32 j = 0; j < frames; ++j) {
+        for (std::int32_t j = 0; j < frames; ++j) {
             y0[j] = zu::withoutDenormal(in0[start + j]) * gainL;
             y1[j] = zu::withoutDenormal(in1[start + j]) * gainR;
         }
-        for (VstInt32 j = 0; j < frames; ++j)
+        for (std::int32_t j = 0; j < frames; ++j)
             peaks[j] = zu::peakOf(peaks[j], y0[j], y1[j]);
         writeOut<Adding>(out0 + start, y0, frames);
         writeOut<Adding>(out1 + start, y1, frames);
     };
 
-    for (VstInt32 start = 0; start < sampleFrames; start += kGainInterval) {
+    for (std::int32_t start = 0; start < sampleFrames; start += kGainInterval) {
         const float m = lfoShape(shape, p, edge);
         const float g = (m - 1.0f) * 0.5f;
         const float gainL = 1.0f + g * dep;
         const float gainR = inverse ? 1.0f - (1.0f + g) * dep : gainL;
         if (sampleFrames - start >= kGainInterval)
-            stretch(start, std::integral_constant<VstInt32, kGainInterval>{}, gainL, gainR);
+            stretch(start, std::integral_constant<std::int32_t, kGainInterval>{}, gainL, gainR);
         else
             stretch(start, sampleFrames - start, gainL, gainR);
     }
@@ -150,3 +113,6 @@ template <bool Adding> void Tremolo::run(float** inputs, float** outputs, VstInt
         peak = level > peak ? level : peak;
     zu::feedVu(vu, peak);
 }
+
+template void Tremolo::run<true>(float** inputs, float** outputs, std::int32_t sampleFrames);
+template void Tremolo::run<false>(float** inputs, float** outputs, std::int32_t sampleFrames);

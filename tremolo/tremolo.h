@@ -5,29 +5,23 @@
 #include <cstdint>
 
 #include "program_effect.h"
-#include "tremolo_program.h"
+#include "tremolo_parameters.h"
 
-class Tremolo : public ProgramEffect<Tremolo, TremoloProgram, 4> {
+class Tremolo : public zu::ProgramEffect<Tremolo, zu::tremolo::Parameters> {
 public:
-    enum : VstInt32 { kFrequency, kDepth, kWaveform, kStereo };
     // The gain is recomputed once every this many frames and held in between.
-    static constexpr VstInt32 kGainInterval = 8;
+    static constexpr std::int32_t kGainInterval = 8;
 
-    explicit Tremolo(audioMasterCallback audioMaster);
-    ~Tremolo() override;
+    Tremolo();
 
-    void getParameterDisplay(VstInt32 index, char* text) override;
-    void suspend() override;
+    // Restarts the LFO at the top of its cycle.
+    void suspend();
 
 private:
     friend Base;
-    static const zu::ParameterText kParameterTexts[kNumParams];
-    static constexpr float TremoloProgram::*kProgramFields[kNumParams] = {
-        &TremoloProgram::frequency, &TremoloProgram::depth, &TremoloProgram::waveform,
-        &TremoloProgram::stereo};
 
-    void deriveParameter(VstInt32 index, float value);
-    template <bool Adding> void run(float** inputs, float** outputs, VstInt32 sampleFrames);
+    void deriveParameter(std::int32_t index, float value);
+    template <bool Adding> void run(float** inputs, float** outputs, std::int32_t sampleFrames);
 
     Relaxed<std::int32_t> waveformIndex;
     Relaxed<std::int32_t> stereoIndex;

@@ -1,4 +1,4 @@
 #include "entry.h"
-#include "tremolo.h"
+#include "tremolo_vst2.h"
 
-ZU_PLUGIN_ENTRY(Tremolo)
+ZU_PLUGIN_ENTRY(TremoloPlugin)

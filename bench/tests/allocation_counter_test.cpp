@@ -4,7 +4,7 @@
 
 #include "allocation_counter.h"
 #include "instance_memory.h"
-#include "overdrive.h"
+#include "overdrive_vst2.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(AllocationWindow, CountsEveryAllocationOfTheProgram) {
 TEST(InstanceMemory, IsTheEffectObjectAndWhatItAllocates) {
     zu::host::PluginLibrary library(std::string(ZU_PLUGIN_DIR) + "/ZuOverdrive.so");
     const zu::bench::Holding held = zu::bench::instanceMemory(library);
-    EXPECT_EQ(held.bytes, sizeof(Overdrive) + Overdrive::kNumPrograms * sizeof(OverdriveProgram) +
+    EXPECT_EQ(held.bytes, sizeof(OverdrivePlugin) +
+                              Overdrive::kNumPrograms * sizeof(zu::Program<Overdrive::kNumParams>) +
                               Overdrive::kCurveSize * sizeof(float));
     EXPECT_EQ(held.allocations, 3);
 }

@@ -53,7 +53,7 @@ int requestedSubtype(const SampleRequest& request, int inputSubtype) {
         if (bits == 0) return inputSubtype == SF_FORMAT_DOUBLE ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT;
         if (bits == 32) return SF_FORMAT_FLOAT;
         if (bits == 64) return SF_FORMAT_DOUBLE;
-        throw HostError("float samples have 32 or 64 bits, not " + std::to_string(bits));
+        throw SampleRequestError("float samples have 32 or 64 bits, not " + std::to_string(bits));
     }
     switch (bits) {
     case 0:
@@ -67,7 +67,8 @@ int requestedSubtype(const SampleRequest& request, int inputSubtype) {
     case 32:
         return SF_FORMAT_PCM_32;
     default:
-        throw HostError("signed samples have 16, 24 or 32 bits, not " + std::to_string(bits));
+        throw SampleRequestError("signed samples have 16, 24 or 32 bits, not " +
+                                 std::to_string(bits));
     }
 }
 

@@ -5,7 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "host_error.h"
+
 namespace zu::host {
+
+// Bits and an encoding that do not go together ("-e float -b 16").
+class SampleRequestError : public HostError {
+public:
+    using HostError::HostError;
+};
 
 struct SampleRequest {
     int bits = 0;         // 16, 24, 32 or 64; 0 keeps the input's
@@ -15,7 +23,8 @@ struct SampleRequest {
 // A complete libsndfile format for `path`, to hold `frames` frames. WAV becomes RF64 when the
 // sound outgrows the 4 GiB its sizes can count. Throws HostError when the extension names no
 // container libsndfile writes, the container cannot hold the requested samples, or another
-// container with 32-bit sizes would have to hold more than 4 GiB.
+// container with 32-bit sizes would have to hold more than 4 GiB; SampleRequestError when the
+// request contradicts itself.
 int chooseOutputFormat(const std::string& path, int inputFormat, const SampleRequest& request,
                        int channels, int sampleRate, std::uint64_t frames);
 

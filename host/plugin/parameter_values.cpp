@@ -207,7 +207,12 @@ ParameterRange probeRange(PluginInstance& instance, VstInt32 index) {
 ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::string& text) {
     const std::string name = parameterCalled(instance, index);
     const std::string wanted = trim(text);
-    if (const auto n = numberIn(wanted); n && n->unit.empty() && n->value >= 0 && n->value <= 1) {
+    const std::string prefix = kNormalisedPrefix;
+    if (folded(wanted.substr(0, prefix.size())) == prefix) {
+        const auto n = numberIn(wanted.substr(prefix.size()));
+        if (!n || !n->unit.empty() || n->value < 0 || n->value > 1)
+            throw HostError(name + ": a normalised value is a number from " + prefix + "0 to " +
+                            prefix + "1, not '" + wanted + "'");
         Sweep sweep(instance, index);
         const auto value = static_cast<float>(n->value);
         return {value, shown(sweep.at(value), label(instance, index)), false};
@@ -215,7 +220,8 @@ ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::
     const ParameterRange range = probeRange(instance, index);
     if (range.kind == ParameterRange::Kind::noTexts)
         throw HostError(name + " has no value texts (the plug-in gives none): give a " +
-                        "normalised value from 0 to 1, not '" + wanted + "'");
+                        "normalised value from " + prefix + "0 to " + prefix + "1, not '" + wanted +
+                        "'");
     Sweep sweep(instance, index);
     const auto resolved = [&](float value) {
         return ResolvedValue{value, shown(sweep.at(value), label(instance, index)), true};
@@ -223,16 +229,16 @@ ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::
     if (range.kind == ParameterRange::Kind::choices) {
         for (const auto& choice : range.choices)
             if (folded(choice.text) == folded(wanted)) return resolved(choice.value);
-        throw HostError(name + " is one of " + choiceList(range) +
-                        " (or a normalised value from 0 to 1), not '" + wanted + "'");
+        throw HostError(name + " is one of " + choiceList(range) + " (or a normalised value from " +
+                        prefix + "0 to " + prefix + "1), not '" + wanted + "'");
     }
     for (const float value : samplePoints()) // a text that is no number, such as "-Inf"
         if (const std::string shownText = sweep.at(value);
             !numberIn(shownText) && folded(shownText) == folded(wanted))
             return resolved(value);
     const auto n = numberIn(wanted);
-    const std::string takes =
-        name + " takes a normalised value from 0 to 1 or a value " + "from " + range.describe();
+    const std::string takes = name + " takes a value from " + range.describe() +
+                              " (or a normalised value from " + prefix + "0 to " + prefix + "1)";
     if (!n) throw HostError(takes + ", not '" + wanted + "'");
     if (!n->unit.empty() && folded(n->unit) != folded(range.unit) &&
         folded(n->unit) != folded(label(instance, index)))
@@ -248,6 +254,11 @@ ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::
     };
     if (n->value < low - slack(range.lowest) || n->value > high + slack(range.highest))
         throw HostError(takes + "; '" + wanted + "' is outside");
+    // A number that an end of the range shows is that very end.
+    for (const float end : {0.0f, 1.0f})
+        if (const auto shownAtEnd = numberIn(sweep.at(end));
+            shownAtEnd && shownAtEnd->value == n->value)
+            return resolved(end);
     return resolved(closestNumber(sweep, n->value));
 }
 

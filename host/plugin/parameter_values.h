@@ -28,16 +28,21 @@ struct ParameterRange {
 // Reads the texts across the range; the parameter's value is restored afterwards.
 ParameterRange probeRange(PluginInstance& instance, VstInt32 index);
 
+// How a normalised value is written where a value in units could stand: "norm:0.25".
+inline constexpr char kNormalisedPrefix[] = "norm:";
+
 struct ResolvedValue {
     float value;         // normalised
     std::string display; // its display text and label, "6.00 Hz"
-    bool fromText;       // false when given as a normalised number
+    bool fromText;       // false when given as a normalised value
 };
 
-// `text` is a normalised number from 0 to 1, a number with or without a unit as the parameter
-// shows it ("6Hz", "-6 dB", "50%", "8"), or one of its choices ("square"). Finds the normalised
-// value whose display comes closest; the parameter's value is restored afterwards. Throws
-// HostError naming the parameter and what it takes.
+// `text` is a value as the parameter shows it, a number with or without its unit ("6Hz",
+// "-6 dB", "50%", "0", "8") or one of its texts ("square", "-inf"), or a normalised value from 0
+// to 1 written "norm:0.25". A bare number is always in the parameter's unit, whatever its size.
+// Finds the normalised value whose display comes closest, the very end of the range for a
+// number either end shows; the parameter's value is restored afterwards. Throws HostError naming
+// the parameter and what it takes.
 ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::string& text);
 
 // The display text and label of the parameter's current value, "6.00 Hz" (trimmed).

@@ -18,10 +18,11 @@ const std::string kInspect = ZU_INSPECT;
 
 class Inspect : public zu::testing::ToolFolder {
 protected:
-    // A plug-in cut short, a sound file named like a plug-in, and a good plug-in.
+    // A plug-in cut short (inside its code, whatever the size of its debugging information), a
+    // sound file named like a plug-in, and a good plug-in.
     void makeCandidates() {
         fs::copy_file(pluginPath("ZuOverdrive"), path("cut.so"));
-        fs::resize_file(path("cut.so"), fs::file_size(path("cut.so")) / 3);
+        fs::resize_file(path("cut.so"), 20000);
         zu::testing::writeSound(path("sound.so"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 10,
                                 [](std::size_t, int) { return 0.0f; });
         fs::create_directory(path("sub"));
@@ -55,31 +56,32 @@ TEST_F(Inspect, ListsEachParametersRangeOrChoices) {
 
 TEST_F(Inspect, PreviewsValuesAndSaysWhatIsWrongWithThem) {
     ToolRun r = run(kInspect + " " + pluginPath("ZuTremolo") +
-                    " --param Frequency=6Hz --param 'Tremolo=exp up' --param Depth=0.25");
+                    " --param Frequency=6Hz --param 'Tremolo=exp up' --param Depth=norm:0.25");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("\nvalues\n  Frequency=6Hz            0.54"), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("\"6.00 Hz\"\n  Tremolo=exp up           0.7"), std::string::npos);
-    EXPECT_NE(r.output.find("\"EXP UP\"\n  Depth=0.25               0.25        \"25.00%\"\n"),
-              std::string::npos);
+    EXPECT_NE(r.output.find("\"EXP UP\"\n  Depth=norm:0.25          0.25        \"25.00%\"\n"),
+              std::string::npos)
+        << r.output;
     const struct {
         std::string plugin, assignment, message;
     } errors[] = {
         {"ZuTremolo", "Frequency=25Hz",
-         "zu-inspect: 'Frequency' takes a normalised value from 0 to 1 or a value from 0.01 to "
-         "20.00 Hz; '25Hz' is outside\n"},
+         "zu-inspect: 'Frequency' takes a value from 0.01 to 20.00 Hz (or a normalised value from "
+         "norm:0 to norm:1); '25Hz' is outside\n"},
         {"ZuTremolo", "Frequency=6dB", "zu-inspect: 'Frequency' is in Hz, not 'dB'\n"},
         {"ZuTremolo", "Tremolo=6",
          "zu-inspect: 'Tremolo' is one of SINE, TRI, SQUARE, SAW UP, "
-         "SAW DOWN, EXP UP, EXP DOWN (or a normalised value from 0 to "
-         "1), not '6'\n"},
+         "SAW DOWN, EXP UP, EXP DOWN (or a normalised value from norm:0 to "
+         "norm:1), not '6'\n"},
         {"ZuLoFi", "Bit=1bit", "zu-inspect: 'Bit' is in Depth, not 'bit'\n"},
         {"ZuLoFi", "Rate=50",
-         "zu-inspect: 'Rate' takes a normalised value from 0 to 1 or a value from 100 "
-         "to 40000 Hz; '50' is outside\n"},
+         "zu-inspect: 'Rate' takes a value from 100 to 40000 Hz (or a normalised value from "
+         "norm:0 to norm:1); '50' is outside\n"},
         {"ZuTarvel2", "2=50%",
          "zu-inspect: parameter 2 has no value texts (the plug-in gives "
-         "none): give a normalised value from 0 to 1, not '50%'\n"},
+         "none): give a normalised value from norm:0 to norm:1, not '50%'\n"},
     };
     for (const auto& e : errors) {
         r = run(kInspect + " " + pluginPath(e.plugin) + " --param " + e.assignment);

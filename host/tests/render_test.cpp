@@ -67,6 +67,10 @@ TEST_F(Render, RefusesWhatWouldLoseOrCorruptAFileAndLeavesEverythingAsItWas) {
         {"ZuTremolo", in, out, "-n", "'" + out + "' exists (not overwritten with -n)"},
         {"ZuTremolo", in, path("out.mp4"), "", "no sound format has the extension '.mp4'"},
         {"ZuTremolo", in, path("out"), "", "the name has no extension"},
+        {"ZuTremolo", in, "-", "", "OUT cannot be standard output", 2},
+        {"ZuTremolo", in, "/dev/null", "", "'/dev/null' is not a file but a device or a pipe"},
+        {"ZuTremolo", in, out, "-e float -b 16", "float samples have 32 or 64 bits, not 16", 2},
+        {"ZuTremolo", in, out, "-b 64", "signed samples have 16, 24 or 32 bits, not 64", 2},
         {"ZuTremolo", in, path("missing/out.wav"), "", "no folder"},
         {"ZuTremolo", path("six.wav"), out, "", "has 6 channels: pick two with --channels L,R"},
         {"ZuTremolo", path("six.wav"), out, "--channels 2,7", "has 6 channels, no channel 7"},
@@ -415,12 +419,12 @@ TEST_F(Render, AnUnreadableInputIsSaidInPlainWordsAndACutStreamRendersAsFarAsItD
 
 TEST_F(Render, TailAndLatencyLineUpADelayingPlugin) {
     // ZuTarvel2 with its mix all dry is its 1102-frame delay line.
-    ToolRun r = render("ZuTarvel2", path("in.wav"), path("late.wav"), "--param 4=0 -D -q");
+    ToolRun r = render("ZuTarvel2", path("in.wav"), path("late.wav"), "--param 4=norm:0 -D -q");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     r = render("ZuTarvel2", path("in.wav"), path("aligned.wav"),
-               "--param 4=0 -D -q --latency 1102");
+               "--param 4=norm:0 -D -q --latency 1102");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    r = render("ZuTarvel2", path("in.wav"), path("tail.wav"), "--param 4=0 -D -q --tail 0.1");
+    r = render("ZuTarvel2", path("in.wav"), path("tail.wav"), "--param 4=norm:0 -D -q --tail 0.1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto in = readSound(path("in.wav"));
     const auto late = readSound(path("late.wav"));
@@ -448,7 +452,7 @@ TEST_F(Render, ValuesInThePluginsUnitsGiveTheNormalisedValueTheyPrint) {
         {"ZuOverdrive", "Volume=-6dB", "-6.00"},
         {"ZuOverdrive", "Volume=-inf", "-Inf"},
         {"ZuOverdrive", "Drive=70", "70"},
-        {"ZuOverdrive", "Depth=0.25", "25.00%"},
+        {"ZuOverdrive", "Depth=norm:0.25", "25.00%"},
         {"ZuLoFi", "Bit=8", "8 Depth"},
         {"ZuLoFi", "Rate=8000Hz", "8000 Hz"},
         {"ZuLoFi", "Interpolate=yes", "Yes"},
@@ -458,13 +462,13 @@ TEST_F(Render, ValuesInThePluginsUnitsGiveTheNormalisedValueTheyPrint) {
         ToolRun r = render(c.plugin, path("in.wav"), path("units.wav"),
                            "-D --param '" + c.assignment + "'");
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        // "  Frequency    5.99 Hz          0.546946  (--param Frequency=6Hz)"
+        // "  0   Frequency    5.99 Hz          0.546946  (--param Frequency=6Hz)"
         const auto line = r.output.find("(--param " + c.assignment + ")");
         ASSERT_NE(line, std::string::npos) << r.output;
         const auto start = r.output.rfind('\n', line) + 1;
         std::istringstream fields(r.output.substr(start, line - start));
-        std::string name, word, value;
-        fields >> name;
+        std::string index, name, word, value;
+        fields >> index >> name;
         std::string shown;
         while (fields >> word) {
             if (!value.empty()) shown += (shown.empty() ? "" : " ") + value;
@@ -472,9 +476,50 @@ TEST_F(Render, ValuesInThePluginsUnitsGiveTheNormalisedValueTheyPrint) {
         }
         EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << r.output;
         r = render(c.plugin, path("in.wav"), path("plain.wav"),
-                   "-D -q --param " + name + "=" + value);
+                   "-D -q --param " + name + "=norm:" + value);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_TRUE(fileBytes(path("units.wav")) == fileBytes(path("plain.wav")));
+    }
+}
+
+TEST_F(Render, ABareNumberIsInTheParametersUnitWhateverItsSizeAndEndsAreExact) {
+    const struct {
+        std::string plugin, assignment, shown;
+        float normalised; // exactly, or -1 for any
+    } cases[] = {
+        {"ZuOverdrive", "Volume=0", "0.000 dB", 1.0f},
+        {"ZuOverdrive", "Volume=0dB", "0.000 dB", 1.0f},
+        {"ZuOverdrive", "Volume=-1", "-1.000 dB", -1.0f},
+        {"ZuOverdrive", "Drive=1", "1", -1.0f},
+        {"ZuOverdrive", "Drive=2", "2", -1.0f},
+        {"ZuOverdrive", "Drive=0", "0", 0.0f},
+        {"ZuOverdrive", "Drive=norm:1", "99", 1.0f},
+        {"ZuTremolo", "Frequency=1", "1.00 Hz", -1.0f},
+        {"ZuTremolo", "Frequency=1Hz", "1.00 Hz", -1.0f},
+        {"ZuTremolo", "Depth=0%", "0.00%", 0.0f},
+        {"ZuTremolo", "Depth=0", "0.00%", 0.0f},
+        {"ZuTremolo", "Depth=100", "100.00%", 1.0f},
+        {"ZuTremolo", "Depth=norm:0.5", "50.00%", 0.5f},
+        {"ZuTarvel2", "4=norm:0.25", "", 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plugin + " " + c.assignment);
+        const ToolRun r =
+            render(c.plugin, path("in.wav"), path("out.wav"), "-D --param '" + c.assignment + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto line = r.output.find("(--param " + c.assignment + ")");
+        ASSERT_NE(line, std::string::npos) << r.output;
+        // "  2   Volume       0.000 dB         1          (--param Volume=0)"
+        const std::size_t start = r.output.rfind('\n', line) + 1;
+        const std::string row = r.output.substr(start, line - start);
+        const std::string before = row.substr(0, row.find_last_not_of(' ') + 1);
+        const std::string value = before.substr(before.rfind(' ') + 1);
+        if (!c.shown.empty()) {
+            EXPECT_NE(row.find(" " + c.shown + " "), std::string::npos) << row;
+        }
+        if (c.normalised >= 0) {
+            EXPECT_EQ(std::stof(value), c.normalised) << row;
+        }
     }
 }
 
@@ -483,8 +528,9 @@ TEST_F(Render, PrintsTheSettingsAndASummaryButNoProgressOffATerminal) {
         render("ZuTremolo", path("in.wav"), path("out.flac"), "--param Frequency=2Hz --program 3");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const std::string& expected : std::vector<std::string>{
-             "ZuTremolo.so, program 3 \"Init\":\n", "  Frequency    2.00 Hz ",
-             "  Depth        60.00% ", "  Tremolo      SINE ", "  Stereo       Normal ",
+             "ZuTremolo.so, program 3 \"Init\":\n", "\n  0   Frequency    2.00 Hz ",
+             "\n  1   Depth        60.00% ", "\n  2   Tremolo      SINE ",
+             "\n  3   Stereo       Normal ",
              "zu-render: wrote '" + path("out.flac") +
                  "': 4410 frames (0.100 s), 2 channels, 44100 Hz, FLAC (Free Lossless Audio "
                  "Codec), "

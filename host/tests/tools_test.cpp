@@ -50,8 +50,9 @@ TEST_F(Tools, InspectShowsTheParameterTableAsAHostDoes) {
 }
 
 TEST_F(Tools, RenderMatchesProcessingThroughTheHostLibrary) {
-    const ToolRun r = run(std::string(ZU_RENDER) + " " + overdrive + " " + path("in.wav") + " " +
-                          path("out.wav") + " --param Drive=0.6 --param 2=0.5 --block 100");
+    const ToolRun r =
+        run(std::string(ZU_RENDER) + " " + overdrive + " " + path("in.wav") + " " +
+            path("out.wav") + " --param Drive=norm:0.6 --param 2=norm:0.5 --block 100");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto in = zu::host::readAudioFile(path("in.wav"));
     const auto out = zu::host::readAudioFile(path("out.wav"));
@@ -89,11 +90,13 @@ TEST_F(Tools, ErrorsAreReportedWithANonZeroExit) {
          "no parameter 'Fuzz' (its parameters are 0 Drive, 1 Depth, 2 Volume)"},
         {render + overdrive + " " + in + " " + out + " --param 7=0.5", "no parameter '7'"},
         {render + overdrive + " " + in + " " + out + " --param Drive=loud",
-         "'Drive' takes a normalised value from 0 to 1 or a value from 0 to 99, not 'loud'"},
+         "'Drive' takes a value from 0 to 99 (or a normalised value from norm:0 to norm:1), not "
+         "'loud'"},
         {render + overdrive + " " + in + " " + out + " --param Volume=1.5",
-         "'Volume' takes a normalised value from 0 to 1 or a value from -120.000 to 0.000 dB; "
-         "'1.5' "
-         "is outside"},
+         "'Volume' takes a value from -120.000 to 0.000 dB (or a normalised value from norm:0 to "
+         "norm:1); '1.5' is outside"},
+        {render + overdrive + " " + in + " " + out + " --param Volume=norm:1.5",
+         "'Volume': a normalised value is a number from norm:0 to norm:1, not 'norm:1.5'"},
         {render + overdrive + " " + in + " " + out + " --param Drive=nan", "not 'nan'"},
         {render + overdrive + " " + in + " " + out + " --param Drive", "NAME=VALUE"},
         {render + overdrive + " " + in + " " + out + " --program 16", "programs 0 to 15"},

@@ -1,5 +1,6 @@
 // zu-render PLUGIN IN OUT [options]: a sound file through a plug-in into another sound file.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -42,9 +43,10 @@ const zu::host::ToolInfo kTool{
     "stereo; a file of more than two channels needs --channels. OUT is written under a\n"
     "temporary name beside it and put in place when complete; it may not be IN.\n"
     "\n"
-    "  --param NAME=VALUE  set a parameter (by name or index, after --program): a normalised\n"
-    "                      value from 0 to 1, or a value as the plug-in shows it:\n"
-    "                      Frequency=6Hz, Volume=-6dB, Tremolo=square, Drive=70\n"
+    "  --param NAME=VALUE  set a parameter (by name or index, after --program) to a value\n"
+    "                      as the plug-in shows it, a number always in its unit:\n"
+    "                      Frequency=6Hz, Volume=0 (0 dB), Tremolo=square, Drive=70;\n"
+    "                      or to a normalised value from 0 to 1 written norm:0.25\n"
     "  --program N         select program N first\n"
     "  --block N           frames per processing call, 1 to 65536 (default 512)\n"
     "  --channels L,R      the input channels (from 1) fed to the plug-in's left and right\n"
@@ -184,7 +186,7 @@ void printSettings(zu::host::PluginInstance& instance, const Options& o,
         std::string from;
         for (const auto& [setting, text] : given)
             if (setting.index == i) from = "  (--param " + text + ")";
-        std::fprintf(stderr, "  %-12s %-16s %-11.9g%s\n",
+        std::fprintf(stderr, "  %-3d %-12s %-16s %-11.9g%s\n", static_cast<int>(i),
                      zu::host::trimmedName(instance, i).c_str(),
                      zu::host::displayWithLabel(instance, i).c_str(),
                      static_cast<double>(instance.getParameter(i)), from.c_str());
@@ -272,8 +274,21 @@ int render(const Options& o) {
     const auto [left, right] = chooseChannels(o, reader.channels());
     const auto tailFrames = static_cast<std::uint64_t>(std::llround(o.tailSeconds * in.samplerate));
     const std::uint64_t expected = static_cast<std::uint64_t>(in.frames) + tailFrames;
-    const int format =
-        zu::host::chooseOutputFormat(o.output, in.format, o.samples, 2, in.samplerate, expected);
+    if (o.output == "-")
+        throw UsageError("OUT cannot be standard output: it is written under a temporary name "
+                         "and renamed into place (give a file name such as out.wav)");
+    if (struct stat existing{}; ::stat(o.output.c_str(), &existing) == 0 &&
+                                !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+        throw HostError("'" + o.output +
+                        "' is not a file but a device or a pipe: OUT is written under a "
+                        "temporary name beside it and renamed into place (give a file name)");
+    int format = 0;
+    try {
+        format = zu::host::chooseOutputFormat(o.output, in.format, o.samples, 2, in.samplerate,
+                                              expected);
+    } catch (const zu::host::SampleRequestError& e) {
+        throw UsageError(e.what());
+    }
 
     zu::host::checkPluginLoads(o.plugin);
     zu::host::PluginLibrary library(o.plugin);

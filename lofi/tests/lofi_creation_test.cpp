@@ -2,7 +2,7 @@
 
 #include "entry.h"
 #include "failing_allocator.h"
-#include "lofi.h"
+#include "lofi_vst2.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*
 
 TEST(LoFiCreation, AnyAllocationFailureGivesNullAndLeavesNothing) {
     zu::testing::expectEveryAllocationFailureRefused(
-        [] { return zu::createEffectInstance<LoFi>(host); },
+        [] { return zu::createEffectInstance<LoFiPlugin>(host); },
         [](AEffect* e) { e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f); });
 }
 

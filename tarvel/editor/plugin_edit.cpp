@@ -2,8 +2,7 @@
 
 #include "plugin_editor.h"
 
-PlugInEdit::PlugInEdit(audioMasterCallback audioMaster) : Tarvel2(audioMaster) {
-    setUniqueID(fourCharLowFirst("ZuT2"));
+PlugInEdit::PlugInEdit(audioMasterCallback audioMaster) : Tarvel2Plugin(audioMaster) {
     editor = new PlugInEditor(this);
 }
 

@@ -1,9 +1,9 @@
 // The effect of ZuTarvel2 as the entry point creates it: the wave changer with its editor.
 #pragma once
 
-#include "tarvel2.h"
+#include "tarvel2_vst2.h"
 
-class PlugInEdit : public Tarvel2 {
+class PlugInEdit : public Tarvel2Plugin {
 public:
     explicit PlugInEdit(audioMasterCallback audioMaster);
     // The editor goes with the effect (AudioEffect's destructor).

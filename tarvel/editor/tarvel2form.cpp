@@ -13,14 +13,6 @@ namespace {
 // A burst of wheel notches or list changes ends after this pause.
 constexpr auto kBurstPause = std::chrono::milliseconds(300);
 
-// Each parameter's value in a new program, by index: what a double click on a knob restores.
-constexpr Tarvel2Program kDefaultProgram;
-constexpr double kDefaults[Tarvel2::kNumParams] = {
-    kDefaultProgram.waveform,  kDefaultProgram.waveformDistortion,
-    kDefaultProgram.transpose, kDefaultProgram.threshold,
-    kDefaultProgram.mix,       kDefaultProgram.outputVolume,
-};
-
 } // namespace
 
 TTarvelForm::TTarvelForm(TComponent* AOwner) : TForm(AOwner) {
@@ -66,7 +58,7 @@ TTarvelForm::TTarvelForm(TComponent* AOwner) : TForm(AOwner) {
         slider->SetOnEditEnd([this](TObject*) { EndGesture(); });
         slider->SetOnValueReset([this](TObject* s) {
             const VstInt32 index = IndexOf(static_cast<TZuSlider*>(s));
-            EditOnce(index, kDefaults[static_cast<std::size_t>(index)]);
+            EditOnce(index, Tarvel2::kParameters[index].defaultValue);
         });
     }
     SetTabOrder({LBOscType, SMinSamples, SMix, SVolume, SOctave, SDist});

@@ -46,12 +46,12 @@ protected:
 
 TEST_F(FloatingPointMode, SetByTheConstructor) {
     setHostileMode();
-    Tarvel2 effect(nullptr);
+    Tarvel2 effect;
     expectEffectMode();
 }
 
 TEST_F(FloatingPointMode, SetAgainByTheDestructor) {
-    auto effect = std::make_unique<Tarvel2>(nullptr);
+    auto effect = std::make_unique<Tarvel2>();
     setHostileMode();
     effect.reset();
     expectEffectMode();

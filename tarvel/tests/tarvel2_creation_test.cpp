@@ -2,7 +2,7 @@
 
 #include "entry.h"
 #include "failing_allocator.h"
-#include "tarvel2.h"
+#include "tarvel2_vst2.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*
 
 TEST(Tarvel2Creation, AnyAllocationFailureGivesNullAndLeavesNothing) {
     zu::testing::expectEveryAllocationFailureRefused(
-        [] { return zu::createEffectInstance<Tarvel2>(host); },
+        [] { return zu::createEffectInstance<Tarvel2Plugin>(host); },
         [](AEffect* e) { e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f); });
 }
 

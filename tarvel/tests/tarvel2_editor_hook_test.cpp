@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "aeffeditor.h"
-#include "tarvel2.h"
+#include "tarvel2_vst2.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ public:
 };
 
 TEST(Tarvel2EditorHook, EveryParameterStorePostsAnUpdate) {
-    Tarvel2 effect(nullptr);
+    Tarvel2Plugin effect(nullptr);
     auto* editor = new PostCounter(&effect); // owned by the effect from here
     EXPECT_EQ(effect.getAeffect()->flags, 29);
     for (VstInt32 index : {0, 1, 2, 3, 4, 5, -1, 6})

@@ -1,12 +1,15 @@
 # panel_user.sh, sourced by the end-to-end scripts: a user at a display (xdotool) working
 # ZuTarvel2's panel inside zu-editor, whose standard output goes to $work/out. The sourcing
-# script sets work, and pid while zu-editor runs; WAIT_SECONDS bounds every wait (10 by default).
+# script sets work, and pid while zu-editor runs; WAIT_SECONDS bounds every wait (10 by default);
+# SCALE is the panel's scale (1 by default): the points below are the 1x ones, scaled.
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 
 x() { timeout 10 xdotool "$@"; }
+# A 1x coordinate at the panel's scale, rounded.
+p() { awk -v n="$1" -v s="${SCALE:-1}" 'BEGIN { printf "%d", n * s + 0.5 }'; }
 window() { timeout "${WAIT_SECONDS:-10}" xdotool search --sync --onlyvisible --limit 1 --name "^$1\$"; }
-click() { x mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+click() { x mousemove --window "$1" "$(p "$2")" "$(p "$3")" click 1; sleep 0.2; }
 # Whether the window with that title leaves the display in time (a window closed under Wine
 # without a window manager takes up to a second).
 gone() {
@@ -34,10 +37,10 @@ pick_last_waveform() {
 
 # The mix knob (at the top end for the default program) dragged down, then up past the top.
 drag_mix() {
-    x mousemove --window "$1" 248 83 mousedown 1
+    x mousemove --window "$1" "$(p 248)" "$(p 83)" mousedown 1
     for y in 120 60 30 5; do
         sleep 0.15
-        x mousemove --window "$1" 248 $y
+        x mousemove --window "$1" "$(p 248)" "$(p $y)"
     done
     sleep 0.3
     x mouseup 1

@@ -4,7 +4,8 @@
 # ZuTarvel2's Windows editor in the Windows zu-editor under Wine, worked by a user at the
 # display (xdotool): its picture shows the layout of the Linux panel (both saved to OUT_DIR),
 # clicks and drags reach the effect as the automation that zu-editor prints, the value dialog
-# and the help window open and close, and the editor opens again after it was closed. With
+# and the help window open and close, and the editor opens again after it was closed, and, with
+# the desktop at 192 dots per inch (Wine's LogPixels), the panel opens at twice its size. With
 # --quick: the picture and one click only (for slow Wine set-ups). All Wine runs share one
 # prefix. Run on a display of its own (with_xvfb.sh). ZU_WINE_WAIT: seconds to wait for a
 # window or a line (60 by default).
@@ -68,6 +69,23 @@ if [ "$quick" = 0 ]; then
     start_editor
     click "$host" 26 62
     expect_line '^automate 0 0\.000000 '
+    close_editor
+
+    # The desktop at 192 dpi: the panel at 2, 626 x 538. (Its glyphs, drawn by GDI at twice the
+    # size, differ from cairo's too much for the layout comparison at 1.)
+    reg=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/reg.exe
+    [ -e "$reg" ] || { fail "missing: $reg"; exit 1; }
+    for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+        "$wine" "$reg" add "$key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
+    done
+    start_editor --screenshot "Z:$out/zu-editor-windows-192dpi.png"
+    for _ in $(seq $((WAIT_SECONDS * 10))); do
+        [ -s "$out/zu-editor-windows-192dpi.png" ] && break
+        sleep 0.1
+    done
+    [ "$(od -An -tx1 -j16 -N8 "$out/zu-editor-windows-192dpi.png" | tr -d ' \n')" = \
+        "000002720000021a" ] || fail "at 192 dpi the panel is not 626 x 538"
+    grep -q 'effEditGetRect 0 0 538 626' "$work/err" || fail "at 192 dpi the rectangle is not 626 x 538"
     close_editor
 fi
 [ "$failures" -eq 0 ]

@@ -7,23 +7,17 @@
 #include <vector>
 
 #include "loaded_plugin.h"
+#include "tarvel2_parameters.h"
 
 namespace zu::testing {
 
-// Parameter indices and the delay, as the effect defines them.
-enum TarvelParameter : VstInt32 {
-    kWaveform,
-    kWaveformDistortion,
-    kTranspose,
-    kThreshold,
-    kMix,
-    kOutputVolume,
-};
+// Parameter indices as the effect's table defines them, and the delay.
+using enum zu::tarvel::Parameters::Index;
 constexpr std::size_t kDelay = 1102;
 
 // kWaveform value that selects shape `index` (0 Sine … 6 Exp. Down).
 inline float shape(int index) {
-    return static_cast<float>(index) / 10.0f;
+    return zu::tarvel::Parameters::kParameters[kWaveform].toNormalised(static_cast<float>(index));
 }
 
 class TarvelTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include "entry.h"
 #include "failing_allocator.h"
-#include "tremolo.h"
+#include "tremolo_vst2.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*
 
 TEST(TremoloCreation, AnyAllocationFailureGivesNullAndLeavesNothing) {
     zu::testing::expectEveryAllocationFailureRefused(
-        [] { return zu::createEffectInstance<Tremolo>(host); },
+        [] { return zu::createEffectInstance<TremoloPlugin>(host); },
         [](AEffect* e) { e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f); });
 }
 

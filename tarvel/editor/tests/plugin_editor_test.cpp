@@ -730,3 +730,24 @@ TEST_F(EditorTest, TheValueDialogTakesTheKeyboard) {
         idle();
     }
 }
+
+// The window moves to a screen of another density (Windows: WM_DPICHANGED): without a host's
+// statement the panel follows and asks for the window; with one, the host's scale stays.
+TEST_F(EditorTest, ThePanelFollowsTheScreensDensityUnlessTheHostStatedItsScale) {
+    open();
+    screen.SetDesktopScale(2);
+    host.clearCalls();
+    ASSERT_TRUE(form().OnScreenScaleChange);
+    form().OnScreenScaleChange(2);
+    EXPECT_EQ(form().PixelWidth(), 626);
+    EXPECT_EQ(rectSize(), std::make_pair(626, 538));
+    int resizes = 0;
+    for (const auto& call : host.calls())
+        resizes += call.opcode == audioMasterSizeWindow && call.index == 626 && call.value == 538;
+    EXPECT_EQ(resizes, 1);
+
+    stateScale(1.5f);
+    screen.SetDesktopScale(1);
+    form().OnScreenScaleChange(1);
+    EXPECT_EQ(form().PixelWidth(), 470) << "the host's statement wins";
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "program_bank.h"
 #include "text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Writing texts into buffers the host owns.
+// Writing texts into buffers the host owns: every text a VST 2 host reads fits in 24 bytes.
 #pragma once
 
 #include <cstdarg>
@@ -6,18 +6,16 @@
 
 namespace zu {
 
-// Program names hold at most 23 characters and a terminator.
-constexpr std::size_t kProgramNameSize = 24;
 // No text we hand a host is longer than this, terminator included.
 constexpr std::size_t kMaxTextSize = 24;
-
-// Copies src into a program name, cutting it to 23 characters.
-void copyProgramName(char (&name)[kProgramNameSize], const char* src);
 
 // printf-style formatting into a host buffer, cut to kMaxTextSize bytes.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
 void formatText(char* text, const char* format, ...);
+
+// A choice's name as a value text: left-aligned in eight characters, padded with blanks.
+void formatChoice(char* text, const char* choice);
 
 } // namespace zu
