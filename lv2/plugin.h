@@ -26,7 +26,7 @@ public:
     static constexpr std::size_t kNumParameters = Plugin.parameters.size();
 
     explicit Instance(double sampleRate)
-        : effect(nullptr), bypass(Plugin.latencyFrames, fadeFrames(sampleRate)) {
+        : effect(), bypass(Plugin.latencyFrames, fadeFrames(sampleRate)) {
         effect.setSampleRate(static_cast<float>(sampleRate));
         // The effect derived its rate-dependent values at its default rate: again at this one.
         for (std::uint32_t i = 0; i < kNumParameters; ++i) {
