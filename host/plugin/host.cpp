@@ -47,7 +47,7 @@ void Host::clearCalls() {
 }
 
 VstIntPtr Host::answer(const HostCall& call) {
-    {
+    if (answers.recordCalls) {
         std::lock_guard lock(mutex);
         recorded.push_back(call);
     }

@@ -21,6 +21,9 @@ struct HostAnswers {
     VstIntPtr version = 2400;
     VstIntPtr currentId = 0;
     VstIntPtr pinConnected = 0; // 0 means connected
+    // Keeps each call for calls(); without, an answer neither allocates nor locks, as a
+    // plug-in's audio thread may ask.
+    bool recordCalls = true;
 };
 
 class Host {

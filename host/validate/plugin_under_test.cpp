@@ -18,7 +18,8 @@ host::PluginLibrary load(CaseContext& context) {
 
 } // namespace
 
-PluginUnderTest::PluginUnderTest(CaseContext& context) : context(context), library(load(context)) {}
+PluginUnderTest::PluginUnderTest(CaseContext& context)
+    : context(context), library(load(context)), host({.recordCalls = false}) {}
 
 std::unique_ptr<host::PluginInstance> PluginUnderTest::create() {
     auto instance = std::make_unique<host::PluginInstance>(library, host);

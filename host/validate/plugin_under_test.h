@@ -29,6 +29,7 @@ public:
 
     CaseContext& context;
     host::PluginLibrary library;
+    // Answers without keeping the calls: the realtime case watches what it does too.
     host::Host host;
 };
 

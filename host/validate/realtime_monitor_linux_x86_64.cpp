@@ -132,7 +132,8 @@ bool noting() {
     return watched && currentCall != nullptr && !handling;
 }
 
-void note(bool systemCall, long number, const ucontext_t& context) {
+// `caller`: a function's return address, kept when the unwinder cannot get past the trap.
+void note(bool systemCall, long number, const ucontext_t& context, void* caller) {
     const int at = eventCount.load(std::memory_order_relaxed);
     if (at >= kMaxEvents) {
         droppedEvents.fetch_add(1, std::memory_order_relaxed);
@@ -158,6 +159,7 @@ void note(bool systemCall, long number, const ucontext_t& context) {
     event.depth = 1;
     for (int i = first + 1; i < n && event.depth < kMaxFrames; ++i)
         event.frames[event.depth++] = frames[i];
+    if (event.depth == 1 && caller != nullptr) event.frames[event.depth++] = caller;
     eventCount.store(at + 1, std::memory_order_relaxed);
 }
 
@@ -193,7 +195,7 @@ void onSystemCall(int, siginfo_t* info, void* raw) {
     auto& context = *static_cast<ucontext_t*>(raw);
     greg_t* r = context.uc_mcontext.gregs;
     const long number = info->si_syscall;
-    if (noting()) note(true, number, context);
+    if (noting()) note(true, number, context, nullptr);
     r[REG_RAX] = number == SYS_rt_sigprocmask
                      ? changeSavedMask(context, r)
                      : zu_gate_syscall(number, r[REG_RDI], r[REG_RSI], r[REG_RDX], r[REG_R10],
@@ -221,7 +223,7 @@ void onBreakpoint(int, siginfo_t*, void* raw) {
     r[REG_RIP] = reinterpret_cast<greg_t>(at);
     void* const caller = *reinterpret_cast<void**>(r[REG_RSP]);
     if (noting() && caller != lastCaller && !insideWatched(caller)) {
-        note(false, b - breakpoints.data(), context);
+        note(false, b - breakpoints.data(), context, caller);
         lastCaller = caller;
     }
     store(at, b->original);
@@ -360,13 +362,17 @@ std::vector<Event> take(long long& dropped) {
                                     : breakpoints[static_cast<std::size_t>(raw.number)].what;
         event.call = raw.call;
         // A function's own entry is named by `what`; a system call's place is shown.
+        // The validator's own frames count only above the plug-in's (a callback of ours it
+        // called); below, they are the driver.
+        bool belowOthers = false;
         for (int f = raw.systemCall ? 0 : 1; f < raw.depth && event.where.size() < kShownFrames;
              ++f) {
             const auto* address = static_cast<const char*>(raw.frames[f]);
             Dl_info object{};
-            if (::dladdr(address, &object) != 0 &&
-                reinterpret_cast<std::uintptr_t>(object.dli_fbase) == programBase)
-                break;
+            const bool ours = ::dladdr(address, &object) != 0 &&
+                              reinterpret_cast<std::uintptr_t>(object.dli_fbase) == programBase;
+            if (ours && belowOthers) break;
+            belowOthers = belowOthers || !ours;
             event.where.push_back(describeCode(f == 0 ? address : address - 1));
         }
         taken.push_back(std::move(event));
