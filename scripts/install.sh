@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # install.sh [--remove] [--build BUILD] [DIR]: copies the built plug-ins to DIR (relative to where it is run),
-# by default where Linux hosts look ($HOME/.vst); with --remove takes them out of it again.
+# by default where Linux hosts look: the VST 2 files to $HOME/.vst, the LV2 bundles to
+# $HOME/.lv2; with --remove takes them out of it again.
 # Each file is written under a temporary name beside its target and renamed into place, so a
 # program that has the old file loaded keeps it whole.
 set -euo pipefail
@@ -8,8 +9,9 @@ set -euo pipefail
 usage() {
     cat <<'TEXT'
 usage: scripts/install.sh [--remove] [--build BUILD] [DIR]
-Copies the built plug-ins (build/plugins/*.so) into DIR, a folder your host scans
-(default ~/.vst; a relative DIR is taken from the current folder).
+Copies the built plug-ins into DIR, a folder your host scans: the VST 2 files
+(build/plugins/*.so; default ~/.vst) and the LV2 bundles (build/lv2/*.lv2; default ~/.lv2).
+A relative DIR is taken from the current folder.
   --remove       remove those plug-ins from DIR instead
   --build BUILD  the build folder to take them from (default: the repository's build/)
   -h, --help     this text
@@ -50,22 +52,38 @@ while [ $# -gt 0 ]; do
         target=$arg ;;
     esac
 done
-target=${target:-$HOME/.vst}
+vst_target=${target:-$HOME/.vst}
+lv2_target=${target:-$HOME/.lv2}
 
 shopt -s nullglob
 plugins=("$build"/plugins/*.so)
+bundles=("$build"/lv2/*.lv2)
 if [ ${#plugins[@]} -eq 0 ]; then
     echo "install.sh: no plug-ins in $build/plugins: run scripts/demo.sh (or scripts/build.sh) first" >&2
     exit 1
 fi
 if [ $remove -eq 1 ]; then
     for plugin in "${plugins[@]}"; do
-        installed="$target/${plugin##*/}"
+        installed="$vst_target/${plugin##*/}"
         if [ -e "$installed" ]; then rm -v "$installed"; fi
+    done
+    # A bundle's files, and its folder once nothing else is in it.
+    for bundle in "${bundles[@]}"; do
+        installed="$lv2_target/${bundle##*/}"
+        for file in "$bundle"/*; do
+            if [ -e "$installed/${file##*/}" ]; then rm -v "$installed/${file##*/}"; fi
+        done
+        if [ -d "$installed" ]; then rmdir --ignore-fail-on-non-empty "$installed"; fi
     done
     exit 0
 fi
-mkdir -p "$target"
+mkdir -p "$vst_target"
 for plugin in "${plugins[@]}"; do
-    install_file "$plugin" "$target"
+    install_file "$plugin" "$vst_target"
+done
+for bundle in "${bundles[@]}"; do
+    mkdir -p "$lv2_target/${bundle##*/}"
+    for file in "$bundle"/*; do
+        install_file "$file" "$lv2_target/${bundle##*/}"
+    done
 done

@@ -148,6 +148,9 @@ public:
 
 private:
     void SetTopLevelProperties(TPoint position);
+    // A window inside a host's window keeps its size: the host sizes its own window from these
+    // hints.
+    void SetFixedSizeHints(int width, int height);
 
     X11WindowSystem& FSystem;
     TForm& FForm;
@@ -334,7 +337,10 @@ X11Window::X11Window(X11WindowSystem& system, TForm& form, TNativeWindow parent,
     XSelectInput(display, FWindow,
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-    if (!parent) SetTopLevelProperties(position);
+    if (parent)
+        SetFixedSizeHints(static_cast<int>(width), static_cast<int>(height));
+    else
+        SetTopLevelProperties(position);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, FWindow, &attributes);
     FVisual = attributes.visual;
@@ -404,10 +410,20 @@ TPoint X11Window::ClientOrigin() const {
     return {x, y};
 }
 
+void X11Window::SetFixedSizeHints(int width, int height) {
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PSize | PMinSize | PMaxSize | PBaseSize;
+    hints->width = hints->min_width = hints->max_width = hints->base_width = width;
+    hints->height = hints->min_height = hints->max_height = hints->base_height = height;
+    XSetWMNormalHints(FSystem.Connection(), FWindow, hints);
+    XFree(hints);
+}
+
 void X11Window::SetClientSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     XResizeWindow(FSystem.Connection(), FWindow, static_cast<unsigned>(width),
                   static_cast<unsigned>(height));
+    if (FForm.ParentWindow() != 0) SetFixedSizeHints(width, height);
     FDirty = true;
 }
 

@@ -16,9 +16,19 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 for plugin in "$build"/plugins/*.so; do
     cmp -s "$plugin" "plugins/here/${plugin##*/}" || fail "${plugin##*/} not copied to ./plugins/here"
 done
-touch plugins/here/Other.so
+for bundle in "$build"/lv2/*.lv2; do
+    for file in "$bundle"/*; do
+        cmp -s "$file" "plugins/here/${bundle##*/}/${file##*/}" ||
+            fail "${bundle##*/}/${file##*/} not copied to ./plugins/here"
+    done
+done
+[ "$(ls -d plugins/here/*.lv2 | wc -l)" -eq 4 ] || fail "not four bundles: $(ls plugins/here)"
+touch plugins/here/Other.so plugins/here/ZuTremolo.lv2/mine.ttl
 "$install" --build "$build" --remove plugins/here >/dev/null
-[ "$(ls plugins/here)" = Other.so ] || fail "--remove left $(ls plugins/here) (only Other.so should stay)"
+[ "$(ls plugins/here)" = "$(printf 'Other.so\nZuTremolo.lv2')" ] ||
+    fail "--remove left $(ls plugins/here) (only Other.so and the bundle with a file of its own should stay)"
+[ "$(ls plugins/here/ZuTremolo.lv2)" = mine.ttl ] ||
+    fail "--remove left $(ls plugins/here/ZuTremolo.lv2) in a bundle (only mine.ttl should stay)"
 
 status=0; "$install" --bogus 2>/dev/null || status=$?
 [ $status -eq 2 ] || fail "an unknown option exits $status, not 2"
