@@ -128,15 +128,15 @@ TEST(Validator, ListsWhatFailsOnlyWithInputNoHostSendsAfterTheRest) {
 
 TEST(Validator, ProcessesPluginsOfAnyChannelCountAndBlamesOnlyTheirOwnFaults) {
     const struct {
-        std::string target, prefix, expected;
+        std::string target, prefix, expected, during = "";
     } cases[] = {
         // Instruments: no inputs.
         {ZU_SHAPED_PLUGIN, "ZU_INPUTS=0", "  pass  processing"},
         {"/usr/lib/vst/Nekobi-vst.so", "", "  pass  processing"},
-        // Kars frees twice at -44100 Hz: its fault, with input no host sends.
+        // Kars frees twice at -44100 Hz: its fault, with input no host sends (an abort, or the
+        // address sanitizer's exit when it catches the double free first).
         {"/usr/lib/vst/Kars-vst.so", "",
-         "\n        only with input no host sends: abort (signal 6) during \"processReplacing, "
-         "-44100 Hz"},
+         "\n        only with input no host sends: ", " during \"processReplacing, -44100 Hz"},
         {ZU_SHAPED_PLUGIN, "ZU_INPUTS=1 ZU_OUTPUTS=1", "  pass  processing"},
         {ZU_SHAPED_PLUGIN, "ZU_INPUTS=2 ZU_OUTPUTS=6", "  pass  processing"},
         {ZU_SHAPED_PLUGIN, "ZU_INPUTS=6 ZU_OUTPUTS=0", "  pass  processing"},
@@ -146,6 +146,7 @@ TEST(Validator, ProcessesPluginsOfAnyChannelCountAndBlamesOnlyTheirOwnFaults) {
             validate("none", "--strictness 2 --case processing", c.target, c.prefix);
         SCOPED_TRACE(c.target + " " + c.prefix);
         EXPECT_TRUE(contains(run.output, c.expected)) << run.output;
+        EXPECT_TRUE(contains(run.output, c.during)) << run.output;
         EXPECT_FALSE(contains(run.output, "zu-validate's own fault")) << run.output;
         EXPECT_TRUE(contains(run.output, "blocks ")) << run.output; // calls were made
     }
