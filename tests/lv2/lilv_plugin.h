@@ -13,7 +13,7 @@
 
 namespace zu::testing {
 
-// The world of our four bundles (and the LV2 specifications), loaded once per test program.
+// The world of our four bundles (and the LV2 vocabularies they use), loaded once per test program.
 class Lv2World {
 public:
     static Lv2World& get();
