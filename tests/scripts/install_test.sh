@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # install.sh as a user runs it: a folder relative to where it is run, --remove, --help, errors,
 # and a program holding an installed file mapped while it is installed again.
-# Arguments: the build folder and the hold_mapped program.
+# Arguments: the build folder, the hold_mapped program and the number of LV2 bundles it makes.
 set -euo pipefail
 install=$(cd "$(dirname "$0")/../../scripts" && pwd)/install.sh
 build=$(cd "$1" && pwd)
 hold_mapped=$2
+bundles=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -16,19 +17,29 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 for plugin in "$build"/plugins/*.so; do
     cmp -s "$plugin" "plugins/here/${plugin##*/}" || fail "${plugin##*/} not copied to ./plugins/here"
 done
+installed=$(find plugins/here -maxdepth 1 -name '*.lv2' | wc -l)
+[ "$installed" -eq "$bundles" ] || fail "$installed bundles installed, not $bundles: $(ls plugins/here)"
 for bundle in "$build"/lv2/*.lv2; do
+    [ -d "$bundle" ] || continue
     for file in "$bundle"/*; do
         cmp -s "$file" "plugins/here/${bundle##*/}/${file##*/}" ||
             fail "${bundle##*/}/${file##*/} not copied to ./plugins/here"
     done
 done
-[ "$(ls -d plugins/here/*.lv2 | wc -l)" -eq 4 ] || fail "not four bundles: $(ls plugins/here)"
-touch plugins/here/Other.so plugins/here/ZuTremolo.lv2/mine.ttl
+touch plugins/here/Other.so
+if [ "$bundles" -gt 0 ]; then
+    touch plugins/here/ZuTremolo.lv2/mine.ttl
+    kept=$(printf 'Other.so\nZuTremolo.lv2')
+else
+    kept=Other.so
+fi
 "$install" --build "$build" --remove plugins/here >/dev/null
-[ "$(ls plugins/here)" = "$(printf 'Other.so\nZuTremolo.lv2')" ] ||
-    fail "--remove left $(ls plugins/here) (only Other.so and the bundle with a file of its own should stay)"
-[ "$(ls plugins/here/ZuTremolo.lv2)" = mine.ttl ] ||
-    fail "--remove left $(ls plugins/here/ZuTremolo.lv2) in a bundle (only mine.ttl should stay)"
+[ "$(ls plugins/here)" = "$kept" ] ||
+    fail "--remove left $(ls plugins/here) (only Other.so and a bundle with a file of its own should stay)"
+if [ "$bundles" -gt 0 ]; then
+    [ "$(ls plugins/here/ZuTremolo.lv2)" = mine.ttl ] ||
+        fail "--remove left $(ls plugins/here/ZuTremolo.lv2) in a bundle (only mine.ttl should stay)"
+fi
 
 status=0; "$install" --bogus 2>/dev/null || status=$?
 [ $status -eq 2 ] || fail "an unknown option exits $status, not 2"
