@@ -33,7 +33,7 @@ void showValue(TZuSlider& slider, double value, const std::string& caption) {
 
 } // namespace
 
-PlugInEditor::PlugInEditor(AudioEffect* effect) : AEffEditor(effect) {
+PlugInEditor::PlugInEditor(AudioEffect* effect) : AEffEditor(effect), link(*effect) {
     effect->setEditor(this);
 }
 
@@ -81,7 +81,7 @@ std::int32_t PlugInEditor::open(void* ptr) {
     systemWindow = ptr;
     try {
         form = std::make_unique<TTarvelForm>(nullptr);
-        form->Effect = effect;
+        form->Effect = &link;
         form->SetScale(scale());
         form->OnScreenScaleChange = [this](double) { applyScale(); };
         form->SetParentWindow(reinterpret_cast<TNativeWindow>(ptr));
@@ -125,9 +125,7 @@ void PlugInEditor::releaseRetired() {
 
 void PlugInEditor::update() {
     if (!form) return;
-    auto parameter = [this](VstInt32 index) {
-        return static_cast<double>(effect->getParameter(index));
-    };
+    auto parameter = [this](VstInt32 index) { return static_cast<double>(link.value(index)); };
     form->LBOscType->SetItemIndex(static_cast<int>(parameter(Tarvel2::kWaveform) * 10));
     const double transpose = parameter(Tarvel2::kTranspose);
     showValue(*form->SOctave, transpose, fixed(transpose * 100, 0));

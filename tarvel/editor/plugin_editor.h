@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "aeffeditor.h"
+#include "effect_link.h"
 #include "tarvel2form.h"
 
 class PlugInEditor : public AEffEditor {
@@ -25,6 +26,8 @@ public:
 
     // The open panel; null while the editor is closed.
     TTarvelForm* Form() const { return form.get(); }
+    // What the panel reaches the effect through.
+    zu::ParameterLink& Link() { return link; }
 
     // The host states the scale of its windows (0 or less: no statement). An open panel takes
     // it at once and asks the host for a window of its new size.
@@ -38,6 +41,7 @@ private:
     // Destroys a panel closed while one of its dialogs was up, once the dialog has ended.
     void releaseRetired();
 
+    zu::vst2::EffectLink link;
     ERect rect{0, 0, 0, 0};
     float hostScale = 0;
     std::unique_ptr<TTarvelForm> form;

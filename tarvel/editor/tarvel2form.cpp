@@ -57,7 +57,7 @@ TTarvelForm::TTarvelForm(TComponent* AOwner) : TForm(AOwner) {
             [this](TObject* s) { BeginGesture(IndexOf(static_cast<TZuSlider*>(s))); });
         slider->SetOnEditEnd([this](TObject*) { EndGesture(); });
         slider->SetOnValueReset([this](TObject* s) {
-            const VstInt32 index = IndexOf(static_cast<TZuSlider*>(s));
+            const std::int32_t index = IndexOf(static_cast<TZuSlider*>(s));
             EditOnce(index, Tarvel2::kParameters[index].defaultValue);
         });
     }
@@ -74,7 +74,7 @@ TTarvelForm::~TTarvelForm() {
     EndGesture();
 }
 
-VstInt32 TTarvelForm::IndexOf(const TZuSlider* slider) const {
+std::int32_t TTarvelForm::IndexOf(const TZuSlider* slider) const {
     if (slider == SDist) return Tarvel2::kWaveformDistortion;
     if (slider == SOctave) return Tarvel2::kTranspose;
     if (slider == SMinSamples) return Tarvel2::kThreshold;
@@ -82,7 +82,7 @@ VstInt32 TTarvelForm::IndexOf(const TZuSlider* slider) const {
     return Tarvel2::kOutputVolume;
 }
 
-void TTarvelForm::BeginGesture(VstInt32 index, bool burst) {
+void TTarvelForm::BeginGesture(std::int32_t index, bool burst) {
     EndGesture();
     FGesture = index;
     FGestureBurst = burst;
@@ -91,17 +91,17 @@ void TTarvelForm::BeginGesture(VstInt32 index, bool burst) {
 
 void TTarvelForm::EndGesture() {
     if (FGesture < 0) return;
-    const VstInt32 index = std::exchange(FGesture, -1);
+    const std::int32_t index = std::exchange(FGesture, -1);
     Effect->endEdit(index);
 }
 
-void TTarvelForm::Edit(VstInt32 index, double value) {
+void TTarvelForm::Edit(std::int32_t index, double value) {
     if (FGesture != index) BeginGesture(index, true);
     if (FGestureBurst) FLastBurstEdit = std::chrono::steady_clock::now();
-    Effect->setParameterAutomated(index, static_cast<float>(value));
+    Effect->edit(index, static_cast<float>(value));
 }
 
-void TTarvelForm::EditOnce(VstInt32 index, double value) {
+void TTarvelForm::EditOnce(std::int32_t index, double value) {
     BeginGesture(index);
     Edit(index, value);
     EndGesture();
@@ -170,7 +170,7 @@ void TTarvelForm::SVolumeValueClick(TObject*) {
 }
 
 template <class Convert>
-void TTarvelForm::EnterValue(VstInt32 index, const char* title, double min, double max,
+void TTarvelForm::EnterValue(std::int32_t index, const char* title, double min, double max,
                              const std::string& text, Convert convert) {
     auto dialog = std::make_unique<TFormInput>(this);
     dialog->Image->Picture()->Assign(FormImage->Picture());

@@ -1,16 +1,17 @@
 // Unit Tarvel2form: the editor window of ZuTarvel2, a borderless 313 x 269 panel with the
 // waveform list, five sliders, the title and the help button. Every user change goes to the
-// effect through setParameterAutomated; the editor bridge writes the values back into the
-// controls. User-interface thread only.
+// effect through its parameter link, whatever the plug-in format; the editor bridge writes the
+// values back into the controls. User-interface thread only.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "audioeffect.h"
 #include "extctrls.h"
 #include "forms.h"
+#include "parameter_link.h"
 #include "stdctrls.h"
 #include "zuslider.h"
 
@@ -38,7 +39,7 @@ public:
     TLabel* Label2;
 
     // The effect the handlers talk to; set by the editor before the form is shown, not owned.
-    AudioEffect* Effect = nullptr;
+    zu::ParameterLink* Effect = nullptr;
 
     // Whether a handler is inside the loop of a dialog or the help window right now (only where
     // modal forms run a loop of their own).
@@ -67,17 +68,17 @@ private:
     // Every change the user makes reaches the effect here, inside a gesture that the host
     // hears begin and end. An edit outside an open gesture on its parameter opens a burst,
     // which ends at the first idle after a pause or when another gesture begins.
-    void BeginGesture(VstInt32 index, bool burst = false);
+    void BeginGesture(std::int32_t index, bool burst = false);
     void EndGesture();
-    void Edit(VstInt32 index, double value);
-    void EditOnce(VstInt32 index, double value);
+    void Edit(std::int32_t index, double value);
+    void EditOnce(std::int32_t index, double value);
     // The parameter a slider sets.
-    VstInt32 IndexOf(const TZuSlider* slider) const;
+    std::int32_t IndexOf(const TZuSlider* slider) const;
 
     // Asks for an exact value in the value entry dialog; after Enter, sends the parameter the
     // entered number converted by `convert`. Cancel sends nothing.
     template <class Convert>
-    void EnterValue(VstInt32 index, const char* title, double min, double max,
+    void EnterValue(std::int32_t index, const char* title, double min, double max,
                     const std::string& text, Convert convert);
     // Shows a dialog modally over the panel and calls `ended` with it and its result once it
     // has ended; the dialog is destroyed afterwards, or with the panel if that goes first.
@@ -86,7 +87,7 @@ private:
 
     std::unique_ptr<TForm> FDialog;
     int FModalDepth = 0;
-    VstInt32 FGesture = -1; // the parameter of the open gesture; -1 for none
+    std::int32_t FGesture = -1; // the parameter of the open gesture; -1 for none
     bool FGestureBurst = false;
     std::chrono::steady_clock::time_point FLastBurstEdit;
 };

@@ -157,7 +157,7 @@ TEST_F(EditorTest, OpensAsABorderlessPanelShowingTheDefaultProgram) {
     EXPECT_EQ(panel.BorderStyle(), bsNone);
     EXPECT_EQ(panel.ClientWidth(), 313);
     EXPECT_EQ(panel.ClientHeight(), 269);
-    EXPECT_EQ(panel.Effect, effect);
+    EXPECT_EQ(panel.Effect, &effect->Editor().Link());
     expectCaptions(panel, {0, "0", "1", "0.0", "100/  0", "0.0"});
     EXPECT_EQ(panel.SMix->Value(), 1.0);
     EXPECT_EQ(panel.SVolume->Value(), 0.5);
