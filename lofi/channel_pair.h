@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "quantiser.h"
+#include "lofi/quantiser.h"
 
 class PortableChannelPair {
 public:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "quantiser.h"
+#include "lofi/quantiser.h"
 
 namespace {
 
