@@ -1,7 +1,7 @@
 #include "synthesis.h"
 
-#include "four_floats.h"
 #include "phase_chain.h"
+#include "simd.h"
 #include "wave_shapes.h"
 
 namespace zu::tarvel {
@@ -25,20 +25,20 @@ void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ri
     const float wet = pass.wet;
     std::int32_t pos = pass.start;
     std::int32_t count = pass.count;
-    const Ints4 lanes{0, 1, 2, 3};
+    const simd::Ints lanes{0, 1, 2, 3};
     while (count > 0) {
         if (pos + 4 <= ringSize) {
             const float p0 = chain.template next<S>();
             const float p1 = chain.template next<S>();
             const float p2 = chain.template next<S>();
             const float p3 = chain.template next<S>();
-            const Floats4 w = shapeAt<Shape, Fold>(Floats4{p0, p1, p2, p3}, foldGain);
-            const Ints4 inPass = lanes < count;
-            const Floats4 old = load4(ring + pos);
-            store4(ring + pos, inPass ? old * dry + w * wet : old);
+            const simd::Floats w = shapeAt<Shape, Fold>(simd::Floats{p0, p1, p2, p3}, foldGain);
+            const simd::Ints inPass = lanes < count;
+            const simd::Floats old = simd::load(ring + pos);
+            simd::store(ring + pos, inPass ? old * dry + w * wet : old);
             if constexpr (Pair) {
-                const Floats4 otherOld = load4(otherRing + pos);
-                store4(otherRing + pos, inPass ? otherOld * dry + w * otherWet : otherOld);
+                const simd::Floats otherOld = simd::load(otherRing + pos);
+                simd::store(otherRing + pos, inPass ? otherOld * dry + w * otherWet : otherOld);
             }
             pos += 4;
             count -= 4;

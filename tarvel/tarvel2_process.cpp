@@ -15,7 +15,6 @@
 #include <cstdint>
 
 #include "float_bits.h"
-#include "four_floats.h"
 #include "simd.h"
 #include "synthesis.h"
 #include "tarvel2.h"
@@ -24,6 +23,7 @@
 namespace {
 
 using namespace zu::tarvel;
+namespace simd = zu::simd;
 
 constexpr std::int32_t kChunk = 32;
 
@@ -54,13 +54,13 @@ public:
     unsigned zero = 0;
 
     // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
-    void note(Floats4 x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
-        const Floats4 zeroes{};
-        pos |= laneBits(x > zeroes) << k;
-        neg |= laneBits(x < zeroes) << k;
-        zer |= laneBits(x == zeroes) << k;
-        const Floats4 a = abs4(x);
-        store4(magnitudes + k, a == a ? a : zeroes);
+    void note(simd::Floats x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
+        const simd::Floats zeroes{};
+        pos |= simd::laneBits(x > zeroes) << k;
+        neg |= simd::laneBits(x < zeroes) << k;
+        zer |= simd::laneBits(x == zeroes) << k;
+        const simd::Floats a = simd::magnitude(x);
+        simd::store(magnitudes + k, a == a ? a : zeroes);
     }
 
     // Takes the sample of frame k (denormal flushed) into the masks, as note does for four.
@@ -75,8 +75,8 @@ public:
     // magnitudes for reads that reach past them.
     void finish(std::int32_t frames, unsigned pos, unsigned neg, unsigned zer) {
         const std::int32_t end = (frames + 3) / 4 * 4;
-        store4(magnitudes + end, Floats4{});
-        store4(magnitudes + end + 4, Floats4{});
+        simd::store(magnitudes + end, simd::Floats{});
+        simd::store(magnitudes + end + 4, simd::Floats{});
         const unsigned inChunk = firstFrames(frames);
         positive = pos & inChunk;
         negative = neg & inChunk;
@@ -87,20 +87,20 @@ public:
     // frames, more for longer runs.
     [[gnu::always_inline]] float largest(std::int32_t from, std::int32_t to) const {
         const std::int32_t length = to - from;
-        Floats4 m;
+        simd::Floats m;
         if (length <= 8) {
-            const Ints4 lanes{0, 1, 2, 3};
-            const Floats4 zeroes{};
-            const Floats4 a = load4(magnitudes + from);
-            const Floats4 b = load4(magnitudes + from + 4);
-            m = max4(lanes < length ? a : zeroes, lanes + 4 < length ? b : zeroes);
+            const simd::Ints lanes{0, 1, 2, 3};
+            const simd::Floats zeroes{};
+            const simd::Floats a = simd::load(magnitudes + from);
+            const simd::Floats b = simd::load(magnitudes + from + 4);
+            m = simd::larger(lanes < length ? a : zeroes, lanes + 4 < length ? b : zeroes);
         } else {
-            m = load4(magnitudes + to - 4);
+            m = simd::load(magnitudes + to - 4);
             for (std::int32_t k = from; k < to - 4; k += 4)
-                m = max4(load4(magnitudes + k), m);
+                m = simd::larger(simd::load(magnitudes + k), m);
         }
-        zu::simd::Floats top = m;
-        return zu::simd::largestOf(top);
+        simd::Floats top = m;
+        return simd::largestOf(top);
     }
 
 private:
@@ -234,11 +234,11 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
         else
             *out = y;
     };
-    const auto put4 = [](float* out, Floats4 y) {
+    const auto put4 = [](float* out, simd::Floats y) {
         if constexpr (Adding)
-            store4(out, load4(out) + y);
+            simd::store(out, simd::load(out) + y);
         else
-            store4(out, y);
+            simd::store(out, y);
     };
 
     ChunkSamples x0, x1;
@@ -259,23 +259,23 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
         // the whole ring may end in requires.
         std::int32_t k = 0;
         if (frames >= 4) {
-            Ints4 differ{}; // the bits in which the channels' samples differ
+            simd::Ints differ{}; // the bits in which the channels' samples differ
             for (; k + 4 <= frames; k += 4) {
-                Floats4 a = load4(in0 + i + k);
-                Floats4 b = load4(in1 + i + k);
-                zu::simd::flushDenormals(a);
-                zu::simd::flushDenormals(b);
-                const Floats4 y0 = load4(ringL + r + k) * gain;
-                const Floats4 y1 = load4(ringR + r + k) * gain;
-                store4(ringL + w + k, a);
-                store4(ringR + w + k, b);
+                simd::Floats a = simd::load(in0 + i + k);
+                simd::Floats b = simd::load(in1 + i + k);
+                simd::flushDenormals(a);
+                simd::flushDenormals(b);
+                const simd::Floats y0 = simd::load(ringL + r + k) * gain;
+                const simd::Floats y1 = simd::load(ringR + r + k) * gain;
+                simd::store(ringL + w + k, a);
+                simd::store(ringR + w + k, b);
                 put4(out0 + i + k, y0);
                 put4(out1 + i + k, y1);
                 x0.note(a, k, pos0, neg0, zer0);
                 x1.note(b, k, pos1, neg1, zer1);
-                differ |= reinterpret_cast<Ints4>(a) ^ reinterpret_cast<Ints4>(b);
+                differ |= reinterpret_cast<simd::Ints>(a) ^ reinterpret_cast<simd::Ints>(b);
             }
-            alike = laneBits(differ != Ints4{}) == 0;
+            alike = simd::laneBits(differ != simd::Ints{}) == 0;
         }
         // Then one frame at a time: the chunks of fewer than four frames (so that short calls
         // pay for no four-frame groups) and the last frames of longer ones.
