@@ -106,6 +106,15 @@ inline Doubles widenLow(const Floats& v) {
 #endif
 }
 
+// Lanes 2 and 3 in double precision (exact).
+inline Doubles widenHigh(const Floats& v) {
+#if defined(__SSE2__)
+    return _mm_cvtps_pd(_mm_movehl_ps(v, v));
+#else
+    return Doubles{v[2], v[3]};
+#endif
+}
+
 // Both lanes rounded to single precision, in lanes 0 and 1; lanes 2 and 3 are zero.
 inline Floats narrow(const Doubles& v) {
 #if defined(__SSE2__)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "exact_products.h"
 #include "float_bits.h"
 #include "simd.h"
 #include "synthesis.h"
@@ -26,6 +27,9 @@ using namespace zu::tarvel;
 namespace simd = zu::simd;
 
 constexpr std::int32_t kChunk = 32;
+// Longer half-waves are synthesised a little ahead of the read position, about one position per
+// frame, not all at once: no block pays for a half-wave as long as the ring.
+constexpr std::int32_t kAtOnce = 128;
 
 // The parameters as one block reads them.
 struct BlockSettings {
@@ -114,6 +118,8 @@ struct Channel {
     std::int32_t segmentStart;
     std::int32_t polarity;
     float peak;
+    Pending* pending;
+    bool madeTiny = false; // synthesised a half-wave of denormal products since last asked
 
     // How many frames from ring position w on can go in one chunk: fewer than keep the
     // half-wave in progress from reaching round the ring to them; at least one.
@@ -129,12 +135,25 @@ struct Channel {
                std::bit_cast<std::uint32_t>(peak) == std::bit_cast<std::uint32_t>(other.peak);
     }
 
+    // Before the ring positions from r on are read for `frames` frames: the pending half-wave
+    // synthesised at least through them, and by at least `frames` positions.
+    void runAhead(std::int32_t r, std::int32_t frames, std::int32_t ringSize) {
+        if (pending->pass.count == 0) return;
+        std::int32_t lead = pending->pass.start - r;
+        if (lead < 0) lead += ringSize;
+        pending->advance(ring, ringSize, std::max(frames - lead, frames));
+    }
+
+    void finishPending(std::int32_t ringSize) {
+        if (pending->pass.count != 0) pending->advance(ring, ringSize, pending->pass.count);
+    }
+
     // Follows the chunk's samples, stored from ring position w on: polarity, crossings and
     // peak, synthesising each accepted half-wave as it ends. With Pair, `other` is a second
-    // ring that receives the same half-waves (its channel has the same samples and state).
+    // channel that receives the same half-waves (it has the same samples and state).
     template <bool Pair>
     void follow(const ChunkSamples& x, std::int32_t frames, std::int32_t w, const BlockSettings& s,
-                float* other) {
+                Channel* other) {
         const unsigned nonZero = x.positive | x.negative;
         const unsigned notPositive = x.negative | x.zero;
         const unsigned notNegative = x.positive | x.zero;
@@ -142,6 +161,7 @@ struct Channel {
         std::int32_t sign = polarity;
         float top = peak;          // of the frames before peakFrom
         std::int32_t peakFrom = 0; // since the last accepted crossing, or the chunk's start
+        bool waiting = pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
         unsigned ahead = firstFrames(frames);
         for (;;) {
             if (sign == 0) {
@@ -168,7 +188,7 @@ struct Channel {
                 top = found > top ? found : top;
             }
             // A half-wave holding an infinite sample is left as it is.
-            if (top <= FLT_MAX) synthesise<Pair>(start, n, sign, top * s.mix, s, other);
+            if (top <= FLT_MAX) waiting = synthesise<Pair>(start, n, sign, top, s, other, waiting);
             top = 0.0f;
             peakFrom = j;
             start = w + j;
@@ -180,21 +200,37 @@ struct Channel {
         peak = rest > top ? rest : top;
     }
 
-    // The half-wave of n samples from ring position `start`, of polarity `sign`.
+    // The half-wave of n samples from ring position `start`, of polarity `sign`, after what is
+    // left of the one before (when `waiting`). Whether it is left pending.
     template <bool Pair>
-    void synthesise(std::int32_t start, std::int32_t n, std::int32_t sign, float wet,
-                    const BlockSettings& s, float* other) {
-        if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize) {
-            s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
-            if constexpr (Pair) s.shortWaves.blend(other, start, n, sign, wet, s.dry);
-            return;
+    bool synthesise(std::int32_t start, std::int32_t n, std::int32_t sign, float peak,
+                    const BlockSettings& s, Channel* other, bool waiting) {
+        const float wet = peak * s.mix;
+        if (waiting) [[unlikely]] {
+            finishPending(s.ringSize);
+            if constexpr (Pair) other->finishPending(s.ringSize);
         }
-        const Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
-                        s.cycles / static_cast<float>(n), wet};
+        // Half-waves near the smallest normal level take the synthesiser's way for denormal
+        // products.
+        if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize &&
+            peak >= kTinyWet) {
+            s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
+            if constexpr (Pair) s.shortWaves.blend(other->ring, start, n, sign, wet, s.dry);
+            return false;
+        }
+        if (tinyWet(wet)) madeTiny = true;
+        Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
+                  s.cycles / static_cast<float>(n), wet};
+        if (pass.count > kAtOnce) {
+            *pending = {pass, s.synthesiser.single, s.dry, s.foldGain};
+            if constexpr (Pair) *other->pending = *pending;
+            return true;
+        }
         if constexpr (Pair)
-            s.synthesiser.pair(ring, other, s.ringSize, &pass, &pass, 1, s.dry, s.foldGain);
+            s.synthesiser.pair(ring, other->ring, s.ringSize, pass, wet, s.dry, s.foldGain);
         else
-            s.synthesiser.single(ring, s.ringSize, &pass, 1, s.dry, s.foldGain);
+            s.synthesiser.single(ring, s.ringSize, pass, pass.count, s.dry, s.foldGain);
+        return false;
     }
 };
 
@@ -218,9 +254,16 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
                           shortWaves};
     const std::int32_t ringSize = s.ringSize;
     const float gain = kParameters[kOutputVolume].toUnits(values[kOutputVolume]);
+    // While the ring may hold the denormal samples of half-waves near the smallest normal
+    // level, the outputs are scaled without denormal arithmetic (to the same bits).
+    std::int32_t exactReads = exactReadsLeft;
+    const auto scaled4 = [gain](const simd::Floats& y, bool exact) {
+        return exact ? products(y, gain) : y * gain;
+    };
+    const auto scaled = [gain](float y, bool exact) { return exact ? product(y, gain) : y * gain; };
 
-    Channel left{delayLineL.get(), segmentStartL, polarityL, peakL};
-    Channel right{delayLineR.get(), segmentStartR, polarityR, peakR};
+    Channel left{delayLineL.get(), segmentStartL, polarityL, peakL, &pendingL};
+    Channel right{delayLineR.get(), segmentStartR, polarityR, peakR, &pendingR};
     float* const ringL = left.ring;
     float* const ringR = right.ring;
     const float* const in0 = inputs[0];
@@ -253,6 +296,11 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
             frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
         unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
         bool alike = true; // the channels' samples are the same bits
+        const bool exact = exactReads > 0;
+        if (frames > 1) {
+            left.runAhead(r, frames, ringSize);
+            right.runAhead(r, frames, ringSize);
+        }
         // Frame by frame: the inputs are read before the outputs are written (they may be the
         // same buffers), and each ring position is read before the next frame stores there.
         // A chunk of one frame reads after its synthesis, as the one frame a half-wave filling
@@ -265,8 +313,8 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
                 simd::Floats b = simd::load(in1 + i + k);
                 simd::flushDenormals(a);
                 simd::flushDenormals(b);
-                const simd::Floats y0 = simd::load(ringL + r + k) * gain;
-                const simd::Floats y1 = simd::load(ringR + r + k) * gain;
+                const simd::Floats y0 = scaled4(simd::load(ringL + r + k), exact);
+                const simd::Floats y1 = scaled4(simd::load(ringR + r + k), exact);
                 simd::store(ringL + w + k, a);
                 simd::store(ringR + w + k, b);
                 put4(out0 + i + k, y0);
@@ -283,8 +331,8 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
             const float a = zu::withoutDenormal(in0[i + k]);
             const float b = zu::withoutDenormal(in1[i + k]);
             if (frames > 1) {
-                const float y0 = ringL[r + k] * gain;
-                const float y1 = ringR[r + k] * gain;
+                const float y0 = scaled(ringL[r + k], exact);
+                const float y1 = scaled(ringR[r + k], exact);
                 put(out0 + i + k, y0);
                 put(out1 + i + k, y1);
             }
@@ -298,7 +346,7 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
         x1.finish(frames, pos1, neg1, zer1);
         if (alike && left == right) {
             // Both channels alike: one pass over the crossings serves both rings.
-            left.follow<true>(x0, frames, w, s, ringR);
+            left.follow<true>(x0, frames, w, s, &right);
             right.segmentStart = left.segmentStart;
             right.polarity = left.polarity;
             right.peak = left.peak;
@@ -307,13 +355,21 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
             right.follow<false>(x1, frames, w, s, nullptr);
         }
         if (frames == 1) {
-            put(out0 + i, ringL[r] * gain);
-            put(out1 + i, ringR[r] * gain);
+            left.runAhead(r, 1, ringSize);
+            right.runAhead(r, 1, ringSize);
+            put(out0 + i, scaled(ringL[r], exact));
+            put(out1 + i, scaled(ringR[r], exact));
+        }
+        exactReads -= frames;
+        if (left.madeTiny || right.madeTiny) {
+            exactReads = ringSize; // until the ring has been read round once
+            left.madeTiny = right.madeTiny = false;
         }
         writePos = w + frames - 1;
         i += frames;
     }
     writePosL = writePosR = writePos;
+    exactReadsLeft = exactReads > 0 ? exactReads : 0;
     readPosL = readPosR = writePos + 1 == ringSize ? 0 : writePos + 1;
     segmentStartL = left.segmentStart;
     segmentStartR = right.segmentStart;
