@@ -125,6 +125,8 @@ TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
         {"--tail 99999999999", "--tail takes 0 to 3600 seconds", 2},
         {"--latency 1000001", "--latency takes 0 to 1000000 frames", 2},
         {"--latency 99999999999", "--latency takes 0 to 1000000 frames", 2},
+        {"--hang-limit -1", "--hang-limit takes 0 to 3600 seconds", 2},
+        {"--hang-limit 3601", "--hang-limit takes 0 to 3600 seconds", 2},
         {"--program -1", "the plug-in has programs 0 to 15, not -1", 1},
         {"--program 16", "the plug-in has programs 0 to 15, not 16", 1},
     };
@@ -136,8 +138,9 @@ TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
             << r.output;
         EXPECT_EQ(names(), std::vector<std::string>{"in.wav"});
     }
-    const ToolRun atTheBounds = render("ZuTremolo", path("in.wav"), path("out.wav"),
-                                       "-q --block 65536 --latency 1000000 --program 15");
+    const ToolRun atTheBounds =
+        render("ZuTremolo", path("in.wav"), path("out.wav"),
+               "-q --block 65536 --latency 1000000 --program 15 --hang-limit 3600");
     EXPECT_EQ(atTheBounds.exitCode, 0) << atTheBounds.output;
     EXPECT_EQ(readSound(path("out.wav")).info.frames, 4410);
 }
