@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -124,6 +125,8 @@ TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
         {"--tail 99999999999", "--tail takes 0 to 3600 seconds", 2},
         {"--latency 1000001", "--latency takes 0 to 1000000 frames", 2},
         {"--latency 99999999999", "--latency takes 0 to 1000000 frames", 2},
+        {"--hang-limit -1", "--hang-limit takes 0 to 3600 seconds", 2},
+        {"--hang-limit 3601", "--hang-limit takes 0 to 3600 seconds", 2},
         {"--program -1", "the plug-in has programs 0 to 15, not -1", 1},
         {"--program 16", "the plug-in has programs 0 to 15, not 16", 1},
     };
@@ -135,8 +138,9 @@ TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
             << r.output;
         EXPECT_EQ(names(), std::vector<std::string>{"in.wav"});
     }
-    const ToolRun atTheBounds = render("ZuTremolo", path("in.wav"), path("out.wav"),
-                                       "-q --block 65536 --latency 1000000 --program 15");
+    const ToolRun atTheBounds =
+        render("ZuTremolo", path("in.wav"), path("out.wav"),
+               "-q --block 65536 --latency 1000000 --program 15 --hang-limit 3600");
     EXPECT_EQ(atTheBounds.exitCode, 0) << atTheBounds.output;
     EXPECT_EQ(readSound(path("out.wav")).info.frames, 4410);
 }
@@ -371,6 +375,48 @@ TEST_F(Render, PicksChannelsMonoBecomesStereoAndATruncatedFileWarns) {
     out = readSound(path("out.wav"));
     EXPECT_GT(out.info.frames, 2150);
     EXPECT_LT(out.info.frames, 2210);
+}
+
+// sox and ffmpeg write an IMA ADPCM file's bytes per second otherwise than libsndfile computes
+// them (sox one more, ffmpeg 16000 at any rate); that field says nothing about the length.
+TEST_F(Render, OnlyASizeInTheHeaderThatPromisesMoreMakesAFileTruncated) {
+    writeSound(path("ima.wav"), SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 8000, 3000, sine);
+    const std::string written = fileBytes(path("ima.wav"));
+    const std::size_t field = written.find("fmt ") + 16; // the bytes per second
+    ASSERT_LT(field, 40u);
+    std::uint32_t computed = 0;
+    std::memcpy(&computed, written.data() + field, 4);
+    const auto frames = readSound(path("ima.wav")).info.frames;
+    const struct {
+        std::string name;
+        std::uint32_t bytesPerSecond;
+        std::size_t length;
+        bool truncated;
+    } cases[] = {
+        {"sox.wav", computed + 1, written.size(), false},
+        {"ffmpeg.wav", 16000, written.size(), false},
+        {"cut.wav", computed, written.size() / 2, true},
+        {"sox-cut.wav", computed + 1, written.size() / 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = written.substr(0, c.length);
+        std::memcpy(bytes.data() + field, &c.bytesPerSecond, 4);
+        std::FILE* f = std::fopen(path(c.name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        const ToolRun r = render("ZuTremolo", path(c.name), path("out.wav"), identity + " -q");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, c.truncated ? "zu-render: warning: '" + path(c.name) +
+                                              "' is shorter than its header says (truncated?); "
+                                              "rendering the sound it holds\n"
+                                        : "");
+        const auto out = readSound(path("out.wav")).info.frames;
+        if (c.truncated)
+            EXPECT_LT(out, frames);
+        else
+            EXPECT_EQ(out, frames);
+    }
 }
 
 TEST_F(Render, AnUnreadableInputIsSaidInPlainWordsAndACutStreamRendersAsFarAsItDecodes) {

@@ -56,6 +56,19 @@ const char* unitTerm(Unit unit) {
     return nullptr;
 }
 
+// The plug-in's class in the LV2 core vocabulary.
+const char* categoryClass(EffectCategory category) {
+    switch (category) {
+    case EffectCategory::modulator:
+        return "lv2:ModulatorPlugin";
+    case EffectCategory::distortion:
+        return "lv2:DistortionPlugin";
+    case EffectCategory::waveshaper:
+        break;
+    }
+    return "lv2:WaveshaperPlugin";
+}
+
 void writeAudioPorts(std::ostream& out) {
     static constexpr struct {
         std::uint32_t index;
@@ -124,7 +137,7 @@ void writeManifest(std::ostream& out, const PluginDescription& plugin, const Bun
 
 void writePlugin(std::ostream& out, const PluginDescription& plugin, bool withUi) {
     out << kPrefixes;
-    out << iri(pluginUri(plugin.name)) << "\n    a lv2:Plugin , lv2:" << plugin.category
+    out << iri(pluginUri(plugin.name)) << "\n    a lv2:Plugin , " << categoryClass(plugin.category)
         << " ;\n    doap:name " << quoted(plugin.label)
         << " ;\n    lv2:optionalFeature lv2:hardRTCapable ;\n";
     if (withUi) out << "    ui:ui " << iri(uiUri(plugin.name)) << " ;\n";
