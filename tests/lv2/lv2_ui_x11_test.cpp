@@ -235,17 +235,6 @@ protected:
             idle(uis, 150);
         }
     }
-    // One column of a window's pixels, as drawn now.
-    std::vector<unsigned long> column(Window window, int x, int top, int bottom) {
-        std::vector<unsigned long> pixels;
-        XImage* image = XGetImage(display, window, x, top, 1, static_cast<unsigned>(bottom - top),
-                                  AllPlanes, ZPixmap);
-        if (!image) return pixels;
-        for (int y = 0; y < bottom - top; ++y)
-            pixels.push_back(XGetPixel(image, 0, y));
-        XDestroyImage(image);
-        return pixels;
-    }
     XWindowAttributes attributes(Window window) {
         XWindowAttributes a{};
         XSync(display, False);
@@ -297,8 +286,10 @@ TEST_F(LV2PanelUi, ThePanelTakesTheHostsScaleWithItsWindowAndHints) {
         // Drawn at the scale: the knob of the mix slider at its top end, where it is at one.
         const double s = std::min(c.scaleFactor > 0 ? c.scaleFactor : 1.0, 3.0);
         const auto at = [s](int v) { return static_cast<int>(std::lround(v * s)); };
-        EXPECT_NE(column(ui->panel(), at(kMixKnob.X), at(kMixKnob.Y - 5), at(kMixKnob.Y + 5)),
-                  column(ui->panel(), at(kMixKnob.X), at(kMixKnob.Y + 60), at(kMixKnob.Y + 70)));
+        EXPECT_NE(testing_ui::PixelColumn(ui->panel(), at(kMixKnob.X), at(kMixKnob.Y - 5),
+                                          at(kMixKnob.Y + 5)),
+                  testing_ui::PixelColumn(ui->panel(), at(kMixKnob.X), at(kMixKnob.Y + 60),
+                                          at(kMixKnob.Y + 70)));
     }
     // Without a parent the show interface opens a window of its own at the scale.
     auto ui = instantiate(0, {.parent = false, .scaleFactor = 2});
@@ -317,13 +308,14 @@ TEST_F(LV2PanelUi, ThePanelTakesTheHostsScaleWithItsWindowAndHints) {
 TEST_F(LV2PanelUi, PortEventsMoveThePanelAndSendNothingBack) {
     auto ui = instantiate(0);
     idle({ui.get()}, 200);
-    const auto top = column(ui->panel(), kMixKnob.X, 60, 230);
+    const auto top = testing_ui::PixelColumn(ui->panel(), kMixKnob.X, 60, 230);
     ui->portEvent(controlPort(Index::kMix), units(Index::kMix, 0.25f));
     ui->portEvent(controlPort(Index::kOutputVolume), NAN);
     ui->portEvent(controlPort(Index::kWaveform), units(Index::kWaveform, 0.6f));
     ui->portEvent(zu::lv2::enabledPort(zu::lv2::kTarvel2), 0.0f);
     idle({ui.get()}, 300);
-    EXPECT_NE(column(ui->panel(), kMixKnob.X, 60, 230), top) << "the mix knob did not move";
+    EXPECT_NE(testing_ui::PixelColumn(ui->panel(), kMixKnob.X, 60, 230), top)
+        << "the mix knob did not move";
     EXPECT_TRUE(ui->heard().empty());
     // The panel knows what the host told: a click on the mix value opens its dialog at 25.
     testing_ui::ClickInWindow(ui->panel(), kMixValue);
