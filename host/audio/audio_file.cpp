@@ -1,10 +1,12 @@
 #include "audio_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "host_error.h"
@@ -12,6 +14,21 @@
 namespace zu::host {
 
 namespace {
+
+// The fields of libsndfile's log that give the size of a file's container or of its sound. Its
+// other corrections (a format chunk's "Bytes/sec", which sox and ffmpeg write otherwise than
+// libsndfile computes for IMA ADPCM) say nothing about the file's length.
+constexpr std::string_view kSizeFields[] = {"RIFF", "RIFX", "riff",      "Riff size", "FORM",
+                                            "SSND", "data", "Data Size", "BODY"};
+
+bool isSizeField(std::string_view field) {
+    const auto first = field.find_first_not_of(' ');
+    const auto last = field.find_last_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    field = field.substr(first, last - first + 1);
+    return std::find(std::begin(kSizeFields), std::end(kSizeFields), field) !=
+           std::end(kSizeFields);
+}
 
 // libsndfile's log names each header size it had to shorten: "data : 32000 (should be 15978)".
 bool headerPromisedMore(SNDFILE* file) {
@@ -21,7 +38,9 @@ bool headerPromisedMore(SNDFILE* file) {
     for (std::string line; std::getline(lines, line);) {
         const auto should = line.find("(should be ");
         const auto colon = line.find(':');
-        if (should == std::string::npos || colon == std::string::npos || colon > should) continue;
+        if (should == std::string::npos || colon == std::string::npos || colon > should ||
+            !isSizeField(std::string_view(line).substr(0, colon)))
+            continue;
         const double claimed = std::strtod(line.c_str() + colon + 1, nullptr);
         const double actual = std::strtod(line.c_str() + should + 11, nullptr);
         if (actual < claimed) return true;

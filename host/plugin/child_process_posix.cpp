@@ -1,15 +1,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "child_process.h"
 
@@ -30,8 +33,9 @@ void writeAll(int fd, std::string_view text) {
     }
 }
 
-[[noreturn]] void runChild(const std::function<int(ChildPipe&)>& work, int fd) {
-    ChildPipe pipe(fd);
+[[noreturn]] void runChild(const std::function<int(ChildPipe&)>& work, int fd,
+                           ChildProgress& shared) {
+    ChildPipe pipe(fd, shared);
     int code = escapedExceptionCode;
     try {
         code = work(pipe);
@@ -43,23 +47,84 @@ void writeAll(int fd, std::string_view text) {
     ::_exit(code);
 }
 
-// Reads until the child closes its end or the deadline passes; false on the deadline.
-bool collect(int fd, std::string& output, Clock::time_point deadline) {
+// ChildProgress in memory that stays shared with the child after the fork.
+class SharedProgress {
+public:
+    SharedProgress()
+        : memory(::mmap(nullptr, sizeof(ChildProgress), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {
+        if (memory != MAP_FAILED) progress = new (memory) ChildProgress;
+    }
+    ~SharedProgress() {
+        if (progress != nullptr) ::munmap(memory, sizeof(ChildProgress));
+    }
+    SharedProgress(const SharedProgress&) = delete;
+    SharedProgress& operator=(const SharedProgress&) = delete;
+
+    ChildProgress* get() const { return progress; }
+
+private:
+    void* memory;
+    ChildProgress* progress = nullptr;
+};
+
+// The parent looks at the child at least this often.
+constexpr std::chrono::milliseconds kLookInterval{100};
+
+// Finds a stall: the progress count unchanged for the limit while watched. A gap between two
+// looks counts for at most two intervals, since a longer one means the parent did not run.
+class StallWatch {
+public:
+    StallWatch(const ChildProgress& shared, std::chrono::milliseconds limit)
+        : shared(shared), limit(limit) {}
+
+    bool stalled(Clock::time_point now) {
+        const Clock::duration gap = std::min<Clock::duration>(now - looked, 2 * kLookInterval);
+        looked = now;
+        const std::uint64_t count = shared.count.load(std::memory_order_relaxed);
+        if (limit.count() <= 0 || count != last ||
+            shared.watched.load(std::memory_order_relaxed) == 0) {
+            last = count;
+            still = Clock::duration::zero();
+            return false;
+        }
+        still += gap;
+        return still >= limit;
+    }
+
+private:
+    const ChildProgress& shared;
+    std::chrono::milliseconds limit;
+    Clock::time_point looked = Clock::now();
+    std::uint64_t last = 0;
+    Clock::duration still = Clock::duration::zero();
+};
+
+enum class Collected { closed, timedOut, stalled };
+
+// Reads until the child closes its end, the deadline passes or the child stalls.
+Collected collect(int fd, std::string& output, Clock::time_point deadline, StallWatch& watch) {
     char buffer[4096];
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
+        const auto now = Clock::now();
+        if (watch.stalled(now)) return Collected::stalled;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (left.count() <= 0) return Collected::timedOut;
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) return false;
-        if (ready < 0) return true;
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min(left, kLookInterval).count()));
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        if (ready < 0) return Collected::closed;
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return true;
+        if (n <= 0) return Collected::closed;
         output.append(buffer, static_cast<size_t>(n));
     }
+}
+
+// "10 s", or "300 ms" when not whole seconds.
+std::string spanText(std::chrono::milliseconds span) {
+    return span.count() % 1000 == 0 ? std::to_string(span.count() / 1000) + " s"
+                                    : std::to_string(span.count()) + " ms";
 }
 
 } // namespace
@@ -105,19 +170,25 @@ std::string ChildOutcome::describe() const {
     case End::signalled:
         return signalName(signalNumber) + " (signal " + std::to_string(signalNumber) + ")";
     case End::timedOut:
-        return "no end within " + (limit.count() % 1000 == 0
-                                       ? std::to_string(limit.count() / 1000) + " s"
-                                       : std::to_string(limit.count()) + " ms");
+        return "no end within " + spanText(limit);
+    case End::stalled:
+        return "no progress for " + spanText(stallLimit);
     case End::notStarted:
         return "not started: " + output;
     }
     return {};
 }
 
-ChildOutcome runInChild(const std::function<int(ChildPipe&)>& work,
-                        std::chrono::milliseconds limit) {
+ChildOutcome runInChild(const std::function<int(ChildPipe&)>& work, std::chrono::milliseconds limit,
+                        std::chrono::milliseconds stallLimit) {
     ChildOutcome outcome;
     outcome.limit = limit;
+    outcome.stallLimit = stallLimit;
+    const SharedProgress shared;
+    if (shared.get() == nullptr) {
+        outcome.output = ::strerror(errno);
+        return outcome;
+    }
     int fds[2];
     if (::pipe(fds) != 0) {
         outcome.output = ::strerror(errno);
@@ -135,27 +206,34 @@ ChildOutcome runInChild(const std::function<int(ChildPipe&)>& work,
     }
     if (pid == 0) {
         ::close(fds[0]);
-        runChild(work, fds[1]);
+        runChild(work, fds[1], *shared.get());
     }
     ::close(fds[1]);
     const auto deadline = Clock::now() + limit;
-    bool ended = collect(fds[0], outcome.output, deadline);
+    StallWatch watch(*shared.get(), stallLimit);
+    Collected collected = collect(fds[0], outcome.output, deadline, watch);
     ::close(fds[0]);
     // The pipe closes when the child ends, or earlier if the work closed it: wait for the end.
     int status = 0;
-    while (ended && ::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline)
-            ended = false;
+    while (collected == Collected::closed && ::waitpid(pid, &status, WNOHANG) == 0) {
+        const auto now = Clock::now();
+        if (now >= deadline)
+            collected = Collected::timedOut;
+        else if (watch.stalled(now))
+            collected = Collected::stalled;
         else
             ::usleep(2000);
     }
-    if (!ended) {
+    if (collected != Collected::closed) {
         ::kill(pid, SIGKILL);
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    if (!ended) {
+    outcome.progress = shared.get()->count.load(std::memory_order_relaxed);
+    if (collected == Collected::timedOut) {
         outcome.end = ChildOutcome::End::timedOut;
+    } else if (collected == Collected::stalled) {
+        outcome.end = ChildOutcome::End::stalled;
     } else if (WIFSIGNALED(status)) {
         outcome.end = ChildOutcome::End::signalled;
         outcome.signalNumber = WTERMSIG(status);

@@ -46,6 +46,7 @@ probePlugin(const std::string& path,
     case ChildOutcome::End::timedOut:
         return {false, "damaged: no answer within " + std::to_string(kLoadLimit.count()) +
                            " s while loading"};
+    case ChildOutcome::End::stalled: // not watched here
     case ChildOutcome::End::notStarted:
         break;
     }

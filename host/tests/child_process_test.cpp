@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -95,4 +97,54 @@ TEST(ChildProcess, AnEscapingExceptionIsWrittenAndEndsTheChildWithCode70) {
 TEST(ChildProcess, TheChildsExitEndsOnlyTheChild) {
     const ChildOutcome outcome = runInChild([](ChildPipe&) -> int { std::exit(5); }, 10s);
     EXPECT_EQ(outcome.describe(), "exit code 5");
+}
+
+TEST(ChildProcess, KillsAChildWhoseProgressStandsStillWhileWatched) {
+    struct Case {
+        const char* name;
+        std::function<int(ChildPipe&)> work;
+        ChildOutcome::End end;
+        std::uint64_t progress;
+    };
+    const Case cases[] = {
+        {"stops after 5 steps",
+         [](ChildPipe& pipe) {
+             for (std::uint64_t i = 1; i <= 5; ++i)
+                 pipe.progress(i);
+             for (;;)
+                 ::pause();
+             return 0;
+         },
+         ChildOutcome::End::stalled, 5},
+        {"keeps going for longer than the limit",
+         [](ChildPipe& pipe) {
+             for (std::uint64_t i = 1; i <= 30; ++i) {
+                 std::this_thread::sleep_for(20ms);
+                 pipe.progress(i);
+             }
+             return 0;
+         },
+         ChildOutcome::End::exited, 30},
+        {"ends the watch, then takes longer than the limit",
+         [](ChildPipe& pipe) {
+             pipe.progress(7);
+             pipe.endWatch();
+             std::this_thread::sleep_for(600ms);
+             return 0;
+         },
+         ChildOutcome::End::exited, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        const ChildOutcome outcome = runInChild(c.work, 10s, 300ms);
+        EXPECT_EQ(outcome.end, c.end);
+        EXPECT_EQ(outcome.progress, c.progress);
+        if (c.end == ChildOutcome::End::stalled) {
+            EXPECT_EQ(outcome.describe(), "no progress for 300 ms");
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        } else {
+            EXPECT_TRUE(outcome.succeeded());
+        }
+    }
 }

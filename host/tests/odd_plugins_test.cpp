@@ -2,6 +2,7 @@
 // that are not numbers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -36,18 +37,39 @@ protected:
     }
 };
 
-TEST_F(OddPlugin, ACrashIsOneLineNamingTheSignalAndFrameAndLeavesTheOldOutput) {
+TEST_F(OddPlugin, ACrashOrAHangIsOneLineNamingTheFrameAndLeavesTheOldOutput) {
     writeSound(path("out.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10, stereo);
     const std::string before = fileBytes(path("out.wav"));
-    for (const std::string out : {"out.wav", "new.wav"}) {
-        const ToolRun r = render("ZU_FAULT=crash-at-block-200", out, "--block 10 -q");
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.output, "zu-render: the plug-in crashed at frame 1990: segmentation fault "
-                            "(signal 11); '" +
-                                path(out) + "' was not written\n");
-        EXPECT_EQ(fileBytes(path("out.wav")), before);
-        EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "out.wav"}));
+    const struct {
+        std::string fault, args, message; // the message up to the output's name
+    } cases[] = {
+        {"crash-at-block-200", "",
+         "the plug-in crashed at frame 1990: segmentation fault (signal 11)"},
+        {"hang-at-block-200", "--hang-limit 0.5",
+         "the plug-in stopped responding at frame 1990: no block finished in 0.5 s "
+         "(--hang-limit)"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string out : {"out.wav", "new.wav"}) {
+            SCOPED_TRACE(c.fault + " " + out);
+            const auto start = std::chrono::steady_clock::now();
+            const ToolRun r = render("ZU_FAULT=" + c.fault, out, "--block 10 -q " + c.args);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.output,
+                      "zu-render: " + c.message + "; '" + path(out) + "' was not written\n");
+            EXPECT_EQ(fileBytes(path("out.wav")), before);
+            EXPECT_EQ(names(), (std::vector<std::string>{"in.wav", "out.wav"}));
+        }
     }
+}
+
+// The limit holds for each block, not for the whole render: 441 blocks of 2 ms each outlast it.
+TEST_F(OddPlugin, ASlowPluginThatKeepsFinishingBlocksIsNotTakenAsHung) {
+    const ToolRun r = render("ZU_FAULT=slow", "out.wav", "--block 10 -q --hang-limit 0.3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(readSound(path("out.wav")).info.frames, 4410);
 }
 
 TEST_F(OddPlugin, SamplesThatAreNotNumbersAreCountedAndIntegerOutputMakesThemSilence) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -81,9 +82,12 @@ TEST_F(Render, RefusesWhatWouldLoseOrCorruptAFileAndLeavesEverythingAsItWas) {
         {"ZuTremolo", in, path("out.wav"), "--channels 0,1", "counts channels from 1", 2},
         {"ZuTremolo", in, path("out.wav"), "--tail -1", "--tail takes 0 to 3600 seconds", 2},
         {"ZuTremolo", in, path("out.wav"), "-n -y", "-n and -y contradict each other", 2},
-        {"ZuTarvel2", in, out, "--param 0=square",
-         "parameter 0 has no value texts (the plug-in "
-         "gives none): give a normalised value"},
+        {"ZuTarvel2", in, out, "--param Waveform=sawtooth",
+         "'Waveform' is one of Sine, Triangle, Square, Saw Up, Saw Down, Exp. Up, Exp. Down (or a "
+         "normalised value from norm:0 to norm:1), not 'sawtooth'"},
+        {"ZuTarvel2", in, out, "--param Mix=101%",
+         "'Mix' takes a value from 0 to 100 % (or a normalised value from norm:0 to norm:1); "
+         "'101%' is outside"},
         {"ZuTremolo", in, out, "--param Speed=6Hz",
          "no parameter 'Speed' (its parameters are 0 Frequency, 1 Depth, 2 Tremolo, 3 Stereo)"},
     };
@@ -124,6 +128,8 @@ TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
         {"--tail 99999999999", "--tail takes 0 to 3600 seconds", 2},
         {"--latency 1000001", "--latency takes 0 to 1000000 frames", 2},
         {"--latency 99999999999", "--latency takes 0 to 1000000 frames", 2},
+        {"--hang-limit -1", "--hang-limit takes 0 to 3600 seconds", 2},
+        {"--hang-limit 3601", "--hang-limit takes 0 to 3600 seconds", 2},
         {"--program -1", "the plug-in has programs 0 to 15, not -1", 1},
         {"--program 16", "the plug-in has programs 0 to 15, not 16", 1},
     };
@@ -135,8 +141,9 @@ TEST_F(Render, RefusesValuesBeyondReasonNamingTheBound) {
             << r.output;
         EXPECT_EQ(names(), std::vector<std::string>{"in.wav"});
     }
-    const ToolRun atTheBounds = render("ZuTremolo", path("in.wav"), path("out.wav"),
-                                       "-q --block 65536 --latency 1000000 --program 15");
+    const ToolRun atTheBounds =
+        render("ZuTremolo", path("in.wav"), path("out.wav"),
+               "-q --block 65536 --latency 1000000 --program 15 --hang-limit 3600");
     EXPECT_EQ(atTheBounds.exitCode, 0) << atTheBounds.output;
     EXPECT_EQ(readSound(path("out.wav")).info.frames, 4410);
 }
@@ -373,6 +380,48 @@ TEST_F(Render, PicksChannelsMonoBecomesStereoAndATruncatedFileWarns) {
     EXPECT_LT(out.info.frames, 2210);
 }
 
+// sox and ffmpeg write an IMA ADPCM file's bytes per second otherwise than libsndfile computes
+// them (sox one more, ffmpeg 16000 at any rate); that field says nothing about the length.
+TEST_F(Render, OnlyASizeInTheHeaderThatPromisesMoreMakesAFileTruncated) {
+    writeSound(path("ima.wav"), SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 8000, 3000, sine);
+    const std::string written = fileBytes(path("ima.wav"));
+    const std::size_t field = written.find("fmt ") + 16; // the bytes per second
+    ASSERT_LT(field, 40u);
+    std::uint32_t computed = 0;
+    std::memcpy(&computed, written.data() + field, 4);
+    const auto frames = readSound(path("ima.wav")).info.frames;
+    const struct {
+        std::string name;
+        std::uint32_t bytesPerSecond;
+        std::size_t length;
+        bool truncated;
+    } cases[] = {
+        {"sox.wav", computed + 1, written.size(), false},
+        {"ffmpeg.wav", 16000, written.size(), false},
+        {"cut.wav", computed, written.size() / 2, true},
+        {"sox-cut.wav", computed + 1, written.size() / 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = written.substr(0, c.length);
+        std::memcpy(bytes.data() + field, &c.bytesPerSecond, 4);
+        std::FILE* f = std::fopen(path(c.name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        const ToolRun r = render("ZuTremolo", path(c.name), path("out.wav"), identity + " -q");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, c.truncated ? "zu-render: warning: '" + path(c.name) +
+                                              "' is shorter than its header says (truncated?); "
+                                              "rendering the sound it holds\n"
+                                        : "");
+        const auto out = readSound(path("out.wav")).info.frames;
+        if (c.truncated)
+            EXPECT_LT(out, frames);
+        else
+            EXPECT_EQ(out, frames);
+    }
+}
+
 TEST_F(Render, AnUnreadableInputIsSaidInPlainWordsAndACutStreamRendersAsFarAsItDecodes) {
     writeSound(path("in.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, 44100, sine);
     const std::string flac = fileBytes(path("in.flac"));
@@ -500,7 +549,23 @@ TEST_F(Render, ABareNumberIsInTheParametersUnitWhateverItsSizeAndEndsAreExact) {
         {"ZuTremolo", "Depth=0", "0.00%", 0.0f},
         {"ZuTremolo", "Depth=100", "100.00%", 1.0f},
         {"ZuTremolo", "Depth=norm:0.5", "50.00%", 0.5f},
-        {"ZuTarvel2", "4=norm:0.25", "", 0.25f},
+        {"ZuTarvel2", "4=norm:0.25", "25 %", 0.25f},
+        {"ZuOverdrive", "Volume=-inf", "-Inf", 0.0f},
+        {"ZuOverdrive", "Drive=99", "99", 1.0f},
+        {"ZuTremolo", "Frequency=20", "20.00 Hz", 1.0f},
+        {"ZuTremolo", "Frequency=0.01Hz", "0.01 Hz", 0.0f},
+        {"ZuLoFi", "Rate=40000", "40000 Hz", 1.0f},
+        {"ZuLoFi", "Rate=100", "100 Hz", 0.0f},
+        // ZuTarvel2 shows no texts: its values are in its table's units, by the table's names.
+        {"ZuTarvel2", "Mix=50", "50 %", 0.5f},
+        {"ZuTarvel2", "Mix=100%", "100 %", 1.0f},
+        {"ZuTarvel2", "Mix=30", "30 %", -1.0f},
+        {"ZuTarvel2", "Output volume=2", "2 \xC3\x97", 1.0f},
+        {"ZuTarvel2", "output_volume=0x", "0 \xC3\x97", 0.0f},
+        {"ZuTarvel2", "Waveform=saw up", "Saw Up", -1.0f},
+        {"ZuTarvel2", "Threshold=1000 frames", "1000 frames", 1.0f},
+        {"ZuTarvel2", "Threshold=1", "1 frames", 0.0f},
+        {"ZuTarvel2", "Transpose=2", "2", -1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plugin + " " + c.assignment);

@@ -1,16 +1,13 @@
 // zu-render PLUGIN IN OUT [options]: a sound file through a plug-in into another sound file.
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -46,6 +43,8 @@ const zu::host::ToolInfo kTool{
     "  --param NAME=VALUE  set a parameter (by name or index, after --program) to a value\n"
     "                      as the plug-in shows it, a number always in its unit:\n"
     "                      Frequency=6Hz, Volume=0 (0 dB), Tremolo=square, Drive=70;\n"
+    "                      ZuTarvel2, which shows none, in its own units: Mix=80%,\n"
+    "                      Waveform=square, 'Output volume=1.5' (a gain factor);\n"
     "                      or to a normalised value from 0 to 1 written norm:0.25\n"
     "  --program N         select program N first\n"
     "  --block N           frames per processing call, 1 to 65536 (default 512)\n"
@@ -55,6 +54,8 @@ const zu::host::ToolInfo kTool{
     "  --latency N         drop the first N frames of output and render N more at the end,\n"
     "                      so that a delaying plug-in's output lines up with the input\n"
     "                      (up to 1000000)\n"
+    "  --hang-limit SECONDS stop the render when the plug-in finishes no block for this\n"
+    "                      long, taken as hung (default 10, up to 3600; 0 waits for ever)\n"
     "\n"
     "Output format (as sox): the container from OUT's extension (wav, flac, aiff, ogg, ...),\n"
     "the input's sample encoding and depth unless given; integer samples of up to 24 bits\n"
@@ -77,6 +78,7 @@ const zu::host::ToolInfo kTool{
      {"--channels"},
      {"--tail"},
      {"--latency"},
+     {"--hang-limit"},
      {"--bits", true, "-b"},
      {"--encoding", true, "-e"},
      {"--no-dither", false, "-D"},
@@ -89,6 +91,10 @@ const zu::host::ToolInfo kTool{
 constexpr int kMaxBlock = 65536;
 constexpr int kMaxTailSeconds = 3600;
 constexpr long long kMaxLatency = 1000000;
+// A plug-in that finishes no block for this long has hung: a block of the largest size at
+// 192 kHz is a third of a second of sound.
+constexpr double kDefaultHangSeconds = 10;
+constexpr int kMaxHangSeconds = 3600;
 
 struct Options {
     std::string plugin, input, output;
@@ -98,6 +104,7 @@ struct Options {
     std::optional<std::pair<int, int>> channels; // from 1
     double tailSeconds = 0;
     long long latency = 0;
+    double hangSeconds = kDefaultHangSeconds; // 0: no limit
     zu::host::SampleRequest samples;
     bool dither = true;
     zu::host::Replace replace = zu::host::Replace::unlessWriteProtected;
@@ -128,6 +135,8 @@ Options parse(const zu::host::CommandLine& line) {
             o.tailSeconds = zu::host::numberOf<double>(option, value);
         else if (option == "--latency")
             o.latency = zu::host::numberOf<long long>(option, value);
+        else if (option == "--hang-limit")
+            o.hangSeconds = zu::host::numberOf<double>(option, value);
         else if (option == "--bits")
             o.samples.bits = zu::host::numberOf<int>(option, value);
         else if (option == "--encoding")
@@ -153,6 +162,8 @@ Options parse(const zu::host::CommandLine& line) {
         throw UsageError("--tail takes 0 to " + std::to_string(kMaxTailSeconds) + " seconds");
     if (o.latency < 0 || o.latency > kMaxLatency)
         throw UsageError("--latency takes 0 to " + std::to_string(kMaxLatency) + " frames");
+    if (!(o.hangSeconds >= 0 && o.hangSeconds <= kMaxHangSeconds))
+        throw UsageError("--hang-limit takes 0 to " + std::to_string(kMaxHangSeconds) + " seconds");
     if (o.samples.bits != 0 && o.samples.bits != 16 && o.samples.bits != 24 &&
         o.samples.bits != 32 && o.samples.bits != 64)
         throw UsageError("--bits takes 16, 24 or 32 (64 with -e float)");
@@ -241,30 +252,14 @@ std::vector<std::string> channelNotes(const AEffect& record) {
     return notes;
 }
 
-// The frames the plug-in has processed, in memory that the render's child process shares with
-// the tool, so that the tool can say where a crash happened.
-class SharedPosition {
-public:
-    SharedPosition()
-        : memory(::mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0)) {
-        if (memory == MAP_FAILED) throw HostError("cannot share memory with the render");
-        position = new (memory) std::atomic<std::uint64_t>(0);
-    }
-    ~SharedPosition() { ::munmap(memory, sizeof(std::atomic<std::uint64_t>)); }
-    SharedPosition(const SharedPosition&) = delete;
-    SharedPosition& operator=(const SharedPosition&) = delete;
-
-    void store(std::uint64_t frames) { position->store(frames, std::memory_order_relaxed); }
-    std::uint64_t load() const { return position->load(std::memory_order_relaxed); }
-
-private:
-    void* memory;
-    std::atomic<std::uint64_t>* position = nullptr;
-};
-
-// A render has no time limit of its own; Ctrl-C ends it.
+// A render has no limit on its whole length; a plug-in that hangs is caught by --hang-limit.
 constexpr std::chrono::hours kNoRenderLimit{24 * 365};
+
+std::string secondsText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
 
 int render(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
@@ -329,22 +324,23 @@ int render(const Options& o) {
 
     const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO);
     const std::uint64_t toProcess = expected + plan.latencyFrames;
-    SharedPosition position;
-    int shown = -1;
-    const auto progress = [&](std::uint64_t done) {
-        position.store(done);
-        const int percent = static_cast<int>(std::min<std::uint64_t>(done * 100 / toProcess, 100));
-        if (showProgress && percent != shown) {
-            shown = percent;
-            std::fprintf(stderr, "\rrendering %3d%%", percent);
-        }
-    };
-    // The plug-in runs in a child process: a crash there ends the child, and the tool reports it
-    // and removes the unfinished file.
+    // The plug-in runs in a child process: a crash there ends the child, and so does the tool
+    // when the child finishes no block within the hang limit; the tool reports either and
+    // removes the unfinished file.
     const zu::host::ChildOutcome outcome = zu::host::runInChild(
         [&](zu::host::ChildPipe& pipe) {
             for (const int fault : {SIGBUS, SIGSEGV, SIGILL, SIGFPE})
                 std::signal(fault, SIG_DFL);
+            int shown = -1;
+            const auto progress = [&](std::uint64_t done) {
+                pipe.progress(done);
+                const int percent =
+                    static_cast<int>(std::min<std::uint64_t>(done * 100 / toProcess, 100));
+                if (showProgress && percent != shown) {
+                    shown = percent;
+                    std::fprintf(stderr, "\rrendering %3d%%", percent);
+                }
+            };
             try {
                 zu::host::SoundFileWriter writer(o.output, pending.descriptor(), format, 2,
                                                  in.samplerate);
@@ -352,6 +348,7 @@ int render(const Options& o) {
                     if (each != nullptr) each->start(static_cast<float>(in.samplerate), o.block);
                 const zu::host::FileRenderResult result = zu::host::renderFile(
                     instance, rightInstance.get(), reader, writer, plan, progress);
+                pipe.endWatch();
                 writer.close();
                 pipe.write(std::to_string(result.framesRead) + " " +
                            std::to_string(result.framesWritten) + " " +
@@ -364,11 +361,16 @@ int render(const Options& o) {
                 return 1;
             }
         },
-        kNoRenderLimit);
+        kNoRenderLimit, std::chrono::milliseconds(std::llround(o.hangSeconds * 1000)));
     if (showProgress) std::fprintf(stderr, "\r              \r");
     if (outcome.end == zu::host::ChildOutcome::End::signalled)
-        throw HostError("the plug-in crashed at frame " + std::to_string(position.load()) + ": " +
+        throw HostError("the plug-in crashed at frame " + std::to_string(outcome.progress) + ": " +
                         outcome.describe() + "; '" + o.output + "' was not written");
+    if (outcome.end == zu::host::ChildOutcome::End::stalled)
+        throw HostError("the plug-in stopped responding at frame " +
+                        std::to_string(outcome.progress) + ": no block finished in " +
+                        secondsText(o.hangSeconds) + " s (--hang-limit); '" + o.output +
+                        "' was not written");
     if (outcome.end == zu::host::ChildOutcome::End::exited && outcome.exitCode == 1)
         throw HostError(outcome.output);
     zu::host::FileRenderResult result;

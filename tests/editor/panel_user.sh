@@ -1,7 +1,10 @@
 # panel_user.sh, sourced by the end-to-end scripts: a user at a display (xdotool) working
-# ZuTarvel2's panel inside zu-editor, whose standard output goes to $work/out. The sourcing
-# script sets work, and pid while zu-editor runs; WAIT_SECONDS bounds every wait (10 by default);
-# SCALE is the panel's scale (1 by default): the points below are the 1x ones, scaled.
+# ZuTarvel2's panel inside zu-editor, whose standard output goes to $work/out. It brings the
+# work folder (script_support.sh); the sourcing script sets pid while zu-editor runs.
+# WAIT_SECONDS bounds every wait (10 by default); SCALE is the panel's scale (1 by default): the
+# points below are the 1x ones, scaled.
+source "$(dirname "${BASH_SOURCE[0]}")/../../toolkit/tests/script_support.sh"
+need xdotool
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 

@@ -4,25 +4,15 @@
 # that zu-editor prints is checked. Run on a display of its own (with_xvfb.sh).
 set -euo pipefail
 editor=$1 tarvel=$2 other=$3 screenshot=$4
-for tool in xdotool "$editor"; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pid=
-finish() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
 source "$(dirname "$0")/panel_user.sh"
+need "$editor"
 mkdir -p "$(dirname "$screenshot")"
 
 # ZuTarvel2: the panel fills the host window at its top-left corner.
 "$editor" "$tarvel" --screenshot "$screenshot" >"$work/out" 2>"$work/err" &
 pid=$!
 host=$(window "zu-editor: $tarvel") || { cat "$work/err" >&2; fail "no zu-editor window"; exit 1; }
-for _ in $(seq 50); do [ -s "$screenshot" ] && break; sleep 0.1; done
-[ -s "$screenshot" ] || fail "no screenshot"
+wait_for_file "$screenshot" 5 || fail "no screenshot"
 # The PNG header's width and height.
 [ "$(od -An -tx1 -j16 -N8 "$screenshot" | tr -d ' \n')" = "000001390000010d" ] ||
     fail "the screenshot is not 313 x 269"

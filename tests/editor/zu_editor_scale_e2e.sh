@@ -7,17 +7,8 @@
 # at 2. Pictures go to OUT_DIR. Run on a display of its own (with_xvfb.sh).
 set -euo pipefail
 editor=$1 tarvel=$2 picture=$3 compare=$4 out=$5
-for tool in xdotool awk "$editor" "$picture" "$compare"; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pid=
-finish() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
 source "$(dirname "$0")/panel_user.sh"
+need awk "$editor" "$picture" "$compare"
 mkdir -p "$out"
 
 start_editor() {
@@ -38,7 +29,7 @@ png_size() {
 }
 # Waits for zu-editor's screenshot, then checks its size.
 expect_picture() {
-    for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+    wait_for_file "$1" 5 || { fail "no picture $1"; return; }
     [ "$(png_size "$1")" = "$2" ] || fail "$1 is $(png_size "$1"), not $2"
 }
 geometry() { x getwindowgeometry "$1" | awk '/Geometry/ { print $2 }'; }

@@ -16,17 +16,9 @@ if [ "$1" = --quick ]; then
     shift
 fi
 wine=$1 editor=$2 tarvel=$3 linux_editor=$4 linux_tarvel=$5 compare=$6 out=$7
-command -v xdotool >/dev/null || { echo "missing: xdotool" >&2; exit 1; }
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix
-pid=
-finish() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
 WAIT_SECONDS=${ZU_WINE_WAIT:-60}
 source "$(dirname "$0")/panel_user.sh"
+export WINEPREFIX=$work/prefix
 
 # Starts zu-editor.exe on the DLL (Wine reads Z: as the root of this machine's files).
 start_editor() {
@@ -48,10 +40,7 @@ mkdir -p "$out"
 
 started=$(date +%s)
 start_editor --screenshot "Z:$out/zu-editor-windows.png"
-for _ in $(seq $((WAIT_SECONDS * 10))); do
-    [ -s "$out/zu-editor-windows.png" ] && break
-    sleep 0.1
-done
+wait_for_file "$out/zu-editor-windows.png" "$WAIT_SECONDS" || fail "no picture of the panel"
 echo "the panel was shown $(($(date +%s) - started)) s after zu-editor.exe was started"
 "$compare" "$out/zu-editor-windows.png" "$out/zu-editor-linux.png" ||
     fail "the Windows panel does not show the Linux panel's layout"
@@ -79,10 +68,8 @@ if [ "$quick" = 0 ]; then
         "$wine" "$reg" add "$key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null
     done
     start_editor --screenshot "Z:$out/zu-editor-windows-192dpi.png"
-    for _ in $(seq $((WAIT_SECONDS * 10))); do
-        [ -s "$out/zu-editor-windows-192dpi.png" ] && break
-        sleep 0.1
-    done
+    wait_for_file "$out/zu-editor-windows-192dpi.png" "$WAIT_SECONDS" ||
+        fail "no picture of the panel at 192 dpi"
     [ "$(od -An -tx1 -j16 -N8 "$out/zu-editor-windows-192dpi.png" | tr -d ' \n')" = \
         "000002720000021a" ] || fail "at 192 dpi the panel is not 626 x 538"
     grep -q 'effEditGetRect 0 0 538 626' "$work/err" || fail "at 192 dpi the rectangle is not 626 x 538"
