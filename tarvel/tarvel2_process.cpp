@@ -43,6 +43,8 @@ struct BlockSettings {
     float negativeStart;
     const Synthesiser& synthesiser;
     const ShortWaves& shortWaves;
+    // Frames for which outputs are scaled without denormal arithmetic (Tarvel2::exactReadsLeft).
+    std::int32_t* exactReads;
 };
 
 unsigned firstFrames(std::int32_t frames) {
@@ -112,6 +114,11 @@ private:
     alignas(16) float magnitudes[kChunk + 8];
 };
 
+// y × gain without denormal arithmetic, apart from the loop so that it stays a branch.
+[[gnu::noinline]] simd::Floats exactlyScaled(simd::Floats y, float gain) {
+    return products(y, gain);
+}
+
 // One channel's half-wave tracking, held in locals for the length of a block.
 struct Channel {
     float* ring;
@@ -119,7 +126,6 @@ struct Channel {
     std::int32_t polarity;
     float peak;
     Pending* pending;
-    bool madeTiny = false; // synthesised a half-wave of denormal products since last asked
 
     // How many frames from ring position w on can go in one chunk: fewer than keep the
     // half-wave in progress from reaching round the ring to them; at least one.
@@ -161,7 +167,9 @@ struct Channel {
         std::int32_t sign = polarity;
         float top = peak;          // of the frames before peakFrom
         std::int32_t peakFrom = 0; // since the last accepted crossing, or the chunk's start
-        bool waiting = pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
+        // A chunk of one frame ends at most one half-wave: it looks for a pending one only then.
+        bool waiting =
+            frames == 1 || pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
         unsigned ahead = firstFrames(frames);
         for (;;) {
             if (sign == 0) {
@@ -218,7 +226,7 @@ struct Channel {
             if constexpr (Pair) s.shortWaves.blend(other->ring, start, n, sign, wet, s.dry);
             return false;
         }
-        if (tinyWet(wet)) madeTiny = true;
+        if (tinyWet(wet)) *s.exactReads = s.ringSize + kChunk; // until read round once
         Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
                   s.cycles / static_cast<float>(n), wet};
         if (pass.count > kAtOnce) {
@@ -251,16 +259,17 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     const BlockSettings s{mix,           1.0f - mix,       foldGain,
                           cycles,        thresholdSamples, delaySamples + 1,
                           positiveStart, negativeStart,    shortWaves.synthesiser(),
-                          shortWaves};
+                          shortWaves,    &exactReadsLeft};
     const std::int32_t ringSize = s.ringSize;
     const float gain = kParameters[kOutputVolume].toUnits(values[kOutputVolume]);
     // While the ring may hold the denormal samples of half-waves near the smallest normal
     // level, the outputs are scaled without denormal arithmetic (to the same bits).
-    std::int32_t exactReads = exactReadsLeft;
     const auto scaled4 = [gain](const simd::Floats& y, bool exact) {
-        return exact ? products(y, gain) : y * gain;
+        return exact ? exactlyScaled(y, gain) : y * gain;
     };
-    const auto scaled = [gain](float y, bool exact) { return exact ? product(y, gain) : y * gain; };
+    const auto scaled = [gain](float y, bool exact) {
+        return exact ? exactlyScaled(simd::Floats{y, 0.0f, 0.0f, 0.0f}, gain)[0] : y * gain;
+    };
 
     Channel left{delayLineL.get(), segmentStartL, polarityL, peakL, &pendingL};
     Channel right{delayLineR.get(), segmentStartR, polarityR, peakR, &pendingR};
@@ -296,7 +305,7 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
             frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
         unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
         bool alike = true; // the channels' samples are the same bits
-        const bool exact = exactReads > 0;
+        const bool exact = exactReadsLeft > 0;
         if (frames > 1) {
             left.runAhead(r, frames, ringSize);
             right.runAhead(r, frames, ringSize);
@@ -306,15 +315,16 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
         // A chunk of one frame reads after its synthesis, as the one frame a half-wave filling
         // the whole ring may end in requires.
         std::int32_t k = 0;
-        if (frames >= 4) {
+        // The four-frame groups, with the outputs scaled one way or the other throughout.
+        const auto groups = [&]<bool Exact>() __attribute__((always_inline)) {
             simd::Ints differ{}; // the bits in which the channels' samples differ
             for (; k + 4 <= frames; k += 4) {
                 simd::Floats a = simd::load(in0 + i + k);
                 simd::Floats b = simd::load(in1 + i + k);
                 simd::flushDenormals(a);
                 simd::flushDenormals(b);
-                const simd::Floats y0 = scaled4(simd::load(ringL + r + k), exact);
-                const simd::Floats y1 = scaled4(simd::load(ringR + r + k), exact);
+                const simd::Floats y0 = scaled4(simd::load(ringL + r + k), Exact);
+                const simd::Floats y1 = scaled4(simd::load(ringR + r + k), Exact);
                 simd::store(ringL + w + k, a);
                 simd::store(ringR + w + k, b);
                 put4(out0 + i + k, y0);
@@ -324,6 +334,12 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
                 differ |= reinterpret_cast<simd::Ints>(a) ^ reinterpret_cast<simd::Ints>(b);
             }
             alike = simd::laneBits(differ != simd::Ints{}) == 0;
+        };
+        if (frames >= 4) {
+            if (exact) [[unlikely]]
+                groups.template operator()<true>();
+            else
+                groups.template operator()<false>();
         }
         // Then one frame at a time: the chunks of fewer than four frames (so that short calls
         // pay for no four-frame groups) and the last frames of longer ones.
@@ -357,19 +373,19 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
         if (frames == 1) {
             left.runAhead(r, 1, ringSize);
             right.runAhead(r, 1, ringSize);
-            put(out0 + i, scaled(ringL[r], exact));
-            put(out1 + i, scaled(ringR[r], exact));
+            if (exact) [[unlikely]] {
+                put(out0 + i, scaled(ringL[r], true));
+                put(out1 + i, scaled(ringR[r], true));
+            } else {
+                put(out0 + i, ringL[r] * gain);
+                put(out1 + i, ringR[r] * gain);
+            }
         }
-        exactReads -= frames;
-        if (left.madeTiny || right.madeTiny) {
-            exactReads = ringSize; // until the ring has been read round once
-            left.madeTiny = right.madeTiny = false;
-        }
+        if (exact) exactReadsLeft -= frames;
         writePos = w + frames - 1;
         i += frames;
     }
     writePosL = writePosR = writePos;
-    exactReadsLeft = exactReads > 0 ? exactReads : 0;
     readPosL = readPosR = writePos + 1 == ringSize ? 0 : writePos + 1;
     segmentStartL = left.segmentStart;
     segmentStartR = right.segmentStart;

@@ -38,15 +38,18 @@ float flushed(float x) {
     return std::fpclassify(x) == FP_SUBNORMAL ? std::copysign(0.0f, x) : x;
 }
 
+std::vector<float> flushedAll(const std::vector<float>& x) {
+    std::vector<float> y;
+    for (float v : x)
+        y.push_back(flushed(v));
+    return y;
+}
+
 TEST(TarvelDenormals, AreTakenAsZerosOfTheirSign) {
     for (float transpose : {0.0f, 0.035f}) {
         SCOPED_TRACE("transpose " + std::to_string(transpose));
         const std::vector<float> left = fadingTone(12000, 1), right = fadingTone(12000, 2);
-        std::vector<float> flatLeft, flatRight;
-        for (float x : left)
-            flatLeft.push_back(flushed(x));
-        for (float x : right)
-            flatRight.push_back(flushed(x));
+        const std::vector<float> flatLeft = flushedAll(left), flatRight = flushedAll(right);
         ASSERT_NE(flatLeft, left) << "the signal holds denormals";
 
         ReferenceWaveChanger reference;
@@ -66,7 +69,7 @@ TEST(TarvelDenormals, AreTakenAsZerosOfTheirSign) {
     }
 }
 
-// Material at the smallest normal levels: tones (one of half-waves longer than the ring, one
+// Material at the smallest normal levels: tones (one of half-waves about as long as the ring, one
 // of a few samples), noise, and a tone with a large sample on each crossing; channels differ.
 std::vector<float> tinyMaterial(std::size_t frames, unsigned seed) {
     std::mt19937 random(seed);
@@ -103,11 +106,7 @@ TEST(TarvelDenormals, TinyHalfWavesComeOutAsThePlainAlgorithms) {
             SCOPED_TRACE("shape " + std::to_string(c.shape) + ", seed " + std::to_string(seed));
             const std::vector<float> left = tinyMaterial(20000, seed);
             const std::vector<float> right = tinyMaterial(20000, seed + 1);
-            std::vector<float> flatLeft, flatRight;
-            for (float x : left)
-                flatLeft.push_back(flushed(x));
-            for (float x : right)
-                flatRight.push_back(flushed(x));
+            const std::vector<float> flatLeft = flushedAll(left), flatRight = flushedAll(right);
 
             ReferenceWaveChanger reference;
             reference.shape = c.shape;
