@@ -24,7 +24,8 @@ const zu::host::ToolInfo kTool{
     "  --seconds S         least time of each of the three runs of a measurement (default 0.5)\n"
     "  --material S        seconds of each input the worst block is taken over (default 10)\n"
     "  --param NAME=VALUE  set a parameter, by name or index, to a value in its unit\n"
-    "                      (Drive=70, Volume=-6dB) or a normalised one (Drive=norm:0.7)\n"
+    "                      (Drive=70, Volume=-6dB; ZuTarvel2: Mix=80%, Waveform=square)\n"
+    "                      or a normalised one (Drive=norm:0.7)\n"
     "  -h, --help          this text\n"
     "  --version           the version of the tools\n",
     {{"--block"}, {"--seconds"}, {"--material"}, {"--param"}}};

@@ -1,9 +1,10 @@
-// The lo-fi effect's parameters, described once: indices, symbols, names, units, conversions,
-// defaults and choices.
+// The lo-fi effect's name and parameters, described once: indices, symbols, names, units,
+// conversions, defaults and choices.
 #pragma once
 
 #include <cstdint>
 
+#include "effect_identity.h"
 #include "parameter.h"
 #include "parameter_scales.h"
 
@@ -35,6 +36,9 @@ inline float interpolationValue(float on) {
 inline constexpr const char* kInterpolationNames[] = {"No", "Yes"};
 
 struct Parameters {
+    static constexpr EffectIdentity kIdentity{"ZuLoFi", "Zu LoFi", EffectCategory::distortion,
+                                              "ZuLF"};
+
     enum : std::int32_t { kBit, kRate, kInterpolate };
 
     static constexpr Parameter kParameters[] = {

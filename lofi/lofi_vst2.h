@@ -1,11 +1,10 @@
-// The lo-fi effect's VST 2 edition: its ID and its texts.
+// The lo-fi effect's VST 2 edition: its texts.
 #pragma once
 
 #include "lofi.h"
 #include "plugin.h"
 
 template <> struct zu::vst2::Edition<LoFi> : zu::vst2::TextTable<zu::vst2::Edition<LoFi>> {
-    static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuLF");
     static const ParameterText kTexts[LoFi::kNumParams];
 
     static void display(const LoFi& core, VstInt32 index, char* text);

@@ -1,12 +1,13 @@
-// What the LV2 edition says of one plug-in: its name, its class, its parameters and its
-// latency. Read by the adapter, by the Turtle writer (on the build machine) and by the tests.
+// What the LV2 edition says of one plug-in: the effect's identity and parameter table, and what
+// is the edition's own, its latency and factory presets. Read by the adapter, by the Turtle
+// writer (on the build machine) and by the tests.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "port_parameters.h"
+#include "effects.h"
 
 namespace zu::lv2 {
 
@@ -27,14 +28,21 @@ struct PluginDescription {
     std::string_view name;
     // The name a host shows (UTF-8).
     std::string_view label;
-    // The plug-in's class in the LV2 core vocabulary, without the prefix ("ModulatorPlugin").
-    std::string_view category;
+    EffectCategory category;
+    // The control ports' values are these parameters' units.
     std::span<const Parameter> parameters;
     // Frames the output lags the input; a latency port when not zero.
     std::uint32_t latencyFrames;
     // Besides the defaults, which every bundle has as the preset "default".
     std::span<const FactoryPreset> presets;
 };
+
+constexpr PluginDescription describe(const catalog::Effect& effect,
+                                     std::span<const FactoryPreset> presets,
+                                     std::uint32_t latencyFrames = 0) {
+    return {effect.identity.name, effect.identity.label, effect.identity.category,
+            effect.parameters,    latencyFrames,         presets};
+}
 
 // A parameter's default in units: the value of its port before any change.
 inline float defaultUnits(const Parameter& p) {

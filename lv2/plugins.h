@@ -33,16 +33,14 @@ inline constexpr FactoryPreset kTarvel2[] = {{"sine-humps", kSineHumps},
                                              {"square-blend", kSquareBlend}};
 } // namespace presets
 
-inline constexpr PluginDescription kTremolo{
-    "ZuTremolo", "Zu Tremolo", "ModulatorPlugin", kTremoloParameters, 0, presets::kTremolo};
-inline constexpr PluginDescription kOverdrive{
-    "ZuOverdrive",      "Zu Overdrive", "DistortionPlugin", kOverdriveParameters, 0,
-    presets::kOverdrive};
-inline constexpr PluginDescription kLoFi{"ZuLoFi",        "Zu LoFi", "DistortionPlugin",
-                                         kLoFiParameters, 0,         presets::kLoFi};
-inline constexpr PluginDescription kTarvel2{"ZuTarvel2",           "Zu Tarvel²",
-                                            "WaveshaperPlugin",    kTarvel2Parameters,
-                                            kTarvel2LatencyFrames, presets::kTarvel2};
+// The wave changer's delay, whatever the sample rate.
+inline constexpr std::uint32_t kTarvel2LatencyFrames = 1102;
+
+inline constexpr PluginDescription kTremolo = describe(catalog::kTremolo, presets::kTremolo);
+inline constexpr PluginDescription kOverdrive = describe(catalog::kOverdrive, presets::kOverdrive);
+inline constexpr PluginDescription kLoFi = describe(catalog::kLoFi, presets::kLoFi);
+inline constexpr PluginDescription kTarvel2 =
+    describe(catalog::kTarvel2, presets::kTarvel2, kTarvel2LatencyFrames);
 
 inline constexpr const PluginDescription* kPlugins[] = {&kTremolo, &kOverdrive, &kLoFi, &kTarvel2};
 

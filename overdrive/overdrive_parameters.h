@@ -1,10 +1,11 @@
-// The overdrive's parameters, described once: indices, symbols, names, units, conversions and
-// defaults.
+// The overdrive's name and parameters, described once: indices, symbols, names, units, conversions
+// and defaults.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "effect_identity.h"
 #include "parameter.h"
 #include "parameter_scales.h"
 
@@ -27,6 +28,9 @@ constexpr float volumeValue(float gain) {
 }
 
 struct Parameters {
+    static constexpr EffectIdentity kIdentity{"ZuOverdrive", "Zu Overdrive",
+                                              EffectCategory::distortion, "ZuOv"};
+
     enum : std::int32_t { kDrive, kDepth, kVolume };
 
     static constexpr Parameter kParameters[] = {

@@ -1,8 +1,8 @@
 #include "overdrive_vst2.h"
 
-#include <cmath>
 #include <cstring>
 
+#include "decibels.h"
 #include "text.h"
 
 using Texts = zu::vst2::Edition<Overdrive>;
@@ -22,7 +22,7 @@ void Texts::display(const Overdrive& core, VstInt32 index, char* text) {
         break;
     default: // the gain in decibels
         if (units > 0.0f)
-            zu::formatText(text, "%.3f dB", 20.0 * std::log10(static_cast<double>(units)));
+            zu::formatText(text, "%.3f dB", zu::gainToDecibels(units));
         else
             std::strcpy(text, "   -Inf  ");
         break;

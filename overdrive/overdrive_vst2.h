@@ -1,4 +1,4 @@
-// The overdrive's VST 2 edition: its ID and its texts.
+// The overdrive's VST 2 edition: its texts.
 #pragma once
 
 #include "overdrive.h"
@@ -6,7 +6,6 @@
 
 template <>
 struct zu::vst2::Edition<Overdrive> : zu::vst2::TextTable<zu::vst2::Edition<Overdrive>> {
-    static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuOv");
     static const ParameterText kTexts[Overdrive::kNumParams];
 
     static void display(const Overdrive& core, VstInt32 index, char* text);

@@ -1,9 +1,10 @@
-// The wave changer's parameters, described once: indices, symbols, names, units, conversions,
-// defaults and choices.
+// The wave changer's name and parameters, described once: indices, symbols, names, units,
+// conversions, defaults and choices.
 #pragma once
 
 #include <cstdint>
 
+#include "effect_identity.h"
 #include "parameter.h"
 #include "parameter_scales.h"
 #include "wave_shapes.h"
@@ -50,6 +51,9 @@ inline constexpr const char* kWaveformNames[kNumWaveforms] = {
     "Sine", "Triangle", "Square", "Saw Up", "Saw Down", "Exp. Up", "Exp. Down"};
 
 struct Parameters {
+    static constexpr EffectIdentity kIdentity{"ZuTarvel2", "Zu Tarvel²", EffectCategory::waveshaper,
+                                              "ZuT2"};
+
     enum Index : std::int32_t {
         kWaveform,
         kWaveformDistortion,

@@ -1,4 +1,4 @@
-// The wave changer's VST 2 edition: its ID, and no parameter texts (the host gets empty names,
+// The wave changer's VST 2 edition: no parameter texts (the host gets empty names,
 // labels and values for every index).
 #pragma once
 
@@ -6,7 +6,6 @@
 #include "tarvel2.h"
 
 template <> struct zu::vst2::Edition<Tarvel2> {
-    static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuT2");
 
     static void name(VstInt32, char* text) { text[0] = '\0'; }
     static void label(VstInt32, char* text) { text[0] = '\0'; }

@@ -1,10 +1,11 @@
-// The tremolo's parameters, described once: indices, symbols, names, units, conversions,
+// The tremolo's name and parameters, described once: indices, symbols, names, units, conversions,
 // defaults and choices.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "effect_identity.h"
 #include "lfo_shape.h"
 #include "parameter.h"
 #include "parameter_scales.h"
@@ -43,6 +44,9 @@ inline constexpr const char* kShapeNames[kNumLfoShapes] = {
 inline constexpr const char* kStereoNames[] = {"Normal", "Inverse"};
 
 struct Parameters {
+    static constexpr EffectIdentity kIdentity{"ZuTremolo", "Zu Tremolo", EffectCategory::modulator,
+                                              "ZuTr"};
+
     enum : std::int32_t { kFrequency, kDepth, kWaveform, kStereo };
 
     static constexpr Parameter kParameters[] = {

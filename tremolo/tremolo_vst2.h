@@ -1,11 +1,10 @@
-// The tremolo's VST 2 edition: its ID and its texts.
+// The tremolo's VST 2 edition: its texts.
 #pragma once
 
 #include "plugin.h"
 #include "tremolo.h"
 
 template <> struct zu::vst2::Edition<Tremolo> : zu::vst2::TextTable<zu::vst2::Edition<Tremolo>> {
-    static constexpr VstInt32 kUniqueID = fourCharLowFirst("ZuTr");
     static const ParameterText kTexts[Tremolo::kNumParams];
 
     static void display(const Tremolo& core, VstInt32 index, char* text);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audioeffect.h"
+#include "decibels.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ char digitOf(double v) {
 
 void AudioEffect::dB2string(float value, char* text) {
     if (value > 0.0f)
-        float2string(static_cast<float>(20.0 * std::log10(static_cast<double>(value))), text);
+        float2string(static_cast<float>(zu::gainToDecibels(value)), text);
     else
         std::strcpy(text, kMinusInfinityDbText);
 }

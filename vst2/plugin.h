@@ -2,9 +2,8 @@
 // (AEffEditor), the 24-byte text rules and the formatters, and here the one template that makes
 // a VST 2 plug-in of a format-free processing class (framework/program_effect.h).
 //
-// `Plugin<Core>` reads what VST 2 alone needs from `Edition<Core>`, specialised beside each
-// effect:
-// - `static constexpr VstInt32 kUniqueID`;
+// `Plugin<Core>` takes its unique ID from the effect's identity (`Core::kIdentity`) and what
+// VST 2 alone needs from `Edition<Core>`, specialised beside each effect:
 // - `static void name(VstInt32 index, char* text)`, `label(...)`: the parameter texts exactly as
 //   the host gets them, padding included (`TextTable` takes them from a table);
 // - `static void display(const Core& core, VstInt32 index, char* text)`: the value's text.
@@ -50,7 +49,7 @@ public:
         setNumInputs(2);
         setNumOutputs(2);
         canMono(true);
-        setUniqueID(Texts::kUniqueID);
+        setUniqueID(fourCharLowFirst(Core::kIdentity.uniqueId));
         hasVu(true);
         canProcessReplacing(true);
     }

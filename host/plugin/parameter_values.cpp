@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "decibels.h"
 #include "host_error.h"
+#include "own_effect.h"
 
 namespace zu::host {
 
@@ -120,6 +122,76 @@ std::string choiceList(const ParameterRange& range) {
     return list;
 }
 
+// Whether the plug-in shows a parameter of ours in decibels (its label says "dB") where its
+// table holds a gain factor: then values are written in decibels, as shown.
+bool shownInDecibels(PluginInstance& instance, VstInt32 index, const Parameter& parameter) {
+    return parameter.unit == Unit::gain && label(instance, index) == "dB";
+}
+
+// The range of a parameter of ours that shows no texts, in its table's units.
+ParameterRange tableRange(const Parameter& p) {
+    ParameterRange range;
+    if (!p.choices.empty()) {
+        range.kind = ParameterRange::Kind::choices;
+        for (std::size_t k = 0; k < p.choices.size(); ++k)
+            range.choices.push_back(
+                {p.choices[k], p.toNormalised(p.minimum + static_cast<float>(k))});
+        return range;
+    }
+    range.kind = ParameterRange::Kind::numbers;
+    range.lowest = numberText(p.minimum);
+    range.highest = numberText(p.maximum);
+    range.unit = unitSymbol(p.unit);
+    return range;
+}
+
+std::string normalisedAlternative() {
+    const std::string prefix = kNormalisedPrefix;
+    return " (or a normalised value from " + prefix + "0 to " + prefix + "1)";
+}
+
+// A value of a parameter of ours, in its table's units (decibels where the plug-in shows a
+// gain in decibels) or by its choice's name; the ends of the range land exactly on 0 and 1.
+// `range` is what the messages name, as the plug-in shows it.
+ResolvedValue resolveInUnits(PluginInstance& instance, VstInt32 index, const Parameter& p,
+                             const ParameterRange& range, const std::string& wanted) {
+    const std::string name = parameterCalled(instance, index);
+    const bool decibels = shownInDecibels(instance, index, p);
+    const auto resolved = [&](float units) {
+        const float value = p.toNormalised(units);
+        Sweep sweep(instance, index);
+        sweep.at(value);
+        return ResolvedValue{value, displayWithLabel(instance, index), true};
+    };
+    if (!p.choices.empty()) {
+        for (std::size_t k = 0; k < p.choices.size(); ++k)
+            if (folded(p.choices[k]) == folded(wanted))
+                return resolved(p.minimum + static_cast<float>(k));
+        throw HostError(name + " is one of " + range.describe() + normalisedAlternative() +
+                        ", not '" + wanted + "'");
+    }
+    const std::string takes =
+        name + " takes a value from " + range.describe() + normalisedAlternative();
+    if (decibels && p.minimum == 0.0f && (folded(wanted) == "-inf" || folded(wanted) == "-infdb"))
+        return resolved(p.minimum);
+    const auto n = numberIn(wanted);
+    if (!n) throw HostError(takes + ", not '" + wanted + "'");
+    const std::string unit = folded(n->unit);
+    const std::string own = decibels ? "dB" : unitSymbol(p.unit);
+    const bool unitFits = unit.empty() || unit == folded(own) || unit == folded(range.unit) ||
+                          unit == folded(label(instance, index)) ||
+                          (p.unit == Unit::gain && !decibels && unit == "x");
+    if (!unitFits) {
+        const std::string shownUnit = range.unit.empty() ? own : range.unit;
+        throw HostError(name + " is in " + (shownUnit.empty() ? "no unit" : shownUnit) + ", not '" +
+                        n->unit + "'");
+    }
+    const auto units = static_cast<float>(decibels ? decibelsToGain(n->value) : n->value);
+    if (!(units >= p.minimum && units <= p.maximum))
+        throw HostError(takes + "; '" + wanted + "' is outside");
+    return resolved(units);
+}
+
 float closestNumber(Sweep& sweep, double wanted) {
     // The sample point whose number is closest; then, between each two neighbouring points whose
     // numbers lie on either side of the wanted one, halving towards it.
@@ -190,6 +262,8 @@ ParameterRange probeRange(PluginInstance& instance, VstInt32 index) {
     }
     if (texts == 0) {
         range.choices.clear();
+        if (const catalog::Effect* own = ownEffect(instance))
+            return tableRange(own->parameters[static_cast<std::size_t>(index)]);
         return range;
     }
     if (numbers * 2 > texts) {
@@ -215,9 +289,13 @@ ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::
                             prefix + "1, not '" + wanted + "'");
         Sweep sweep(instance, index);
         const auto value = static_cast<float>(n->value);
-        return {value, shown(sweep.at(value), label(instance, index)), false};
+        sweep.at(value);
+        return {value, displayWithLabel(instance, index), false};
     }
     const ParameterRange range = probeRange(instance, index);
+    if (const catalog::Effect* own = ownEffect(instance))
+        return resolveInUnits(instance, index, own->parameters[static_cast<std::size_t>(index)],
+                              range, wanted);
     if (range.kind == ParameterRange::Kind::noTexts)
         throw HostError(name + " has no value texts (the plug-in gives none): give a " +
                         "normalised value from " + prefix + "0 to " + prefix + "1, not '" + wanted +
@@ -263,11 +341,21 @@ ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::
 }
 
 std::string displayWithLabel(PluginInstance& instance, VstInt32 index) {
-    return shown(trim(instance.parameterDisplay(index)), label(instance, index));
+    const std::string display = trim(instance.parameterDisplay(index));
+    if (display.empty())
+        if (const catalog::Effect* own = ownEffect(instance)) {
+            const Parameter& p = own->parameters[static_cast<std::size_t>(index)];
+            return unitsText(p, p.toUnits(instance.getParameter(index)));
+        }
+    return shown(display, label(instance, index));
 }
 
 std::string trimmedName(PluginInstance& instance, VstInt32 index) {
-    return trim(instance.parameterName(index));
+    const std::string name = trim(instance.parameterName(index));
+    if (name.empty())
+        if (const catalog::Effect* own = ownEffect(instance))
+            return own->parameters[static_cast<std::size_t>(index)].name;
+    return name;
 }
 
 std::string parameterCalled(PluginInstance& instance, VstInt32 index) {

@@ -25,7 +25,8 @@ struct ParameterRange {
     std::string describe() const;
 };
 
-// Reads the texts across the range; the parameter's value is restored afterwards.
+// Reads the texts across the range; the parameter's value is restored afterwards. A parameter of
+// ours that shows no texts gives its table's range.
 ParameterRange probeRange(PluginInstance& instance, VstInt32 index);
 
 // How a normalised value is written where a value in units could stand: "norm:0.25".
@@ -40,15 +41,19 @@ struct ResolvedValue {
 // `text` is a value as the parameter shows it, a number with or without its unit ("6Hz",
 // "-6 dB", "50%", "0", "8") or one of its texts ("square", "-inf"), or a normalised value from 0
 // to 1 written "norm:0.25". A bare number is always in the parameter's unit, whatever its size.
-// Finds the normalised value whose display comes closest, the very end of the range for a
-// number either end shows; the parameter's value is restored afterwards. Throws HostError naming
-// the parameter and what it takes.
+// Our own plug-ins' values convert through their parameter tables, in the tables' units
+// (decibels where the plug-in shows a gain in decibels; ZuTarvel2, which shows no texts, in its
+// table's units), a value at either end of the range landing exactly on it. Other plug-ins'
+// values are found by their display texts: the normalised value whose display comes closest,
+// the very end of the range for a number either end shows. The parameter's value is restored
+// afterwards. Throws HostError naming the parameter and what it takes.
 ResolvedValue resolveValue(PluginInstance& instance, VstInt32 index, const std::string& text);
 
-// The display text and label of the parameter's current value, "6.00 Hz" (trimmed).
+// The display text and label of the parameter's current value, "6.00 Hz" (trimmed); for a
+// parameter of ours that shows no text, its value in its table's units.
 std::string displayWithLabel(PluginInstance& instance, VstInt32 index);
 
-// The parameter's name without its padding.
+// The parameter's name without its padding; a parameter of ours without one, its table's name.
 std::string trimmedName(PluginInstance& instance, VstInt32 index);
 // "'Frequency'", or "parameter 3" for a parameter without a name; for messages.
 std::string parameterCalled(PluginInstance& instance, VstInt32 index);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host_error.h"
+#include "own_effect.h"
 #include "parameter_values.h"
 
 namespace zu::host {
@@ -41,7 +42,9 @@ Setting parseSetting(PluginInstance& instance, const std::string& assignment) {
         throw HostError("a parameter setting reads NAME=VALUE or INDEX=VALUE, not '" + assignment +
                         "'");
     const std::string name = assignment.substr(0, equals);
-    const VstInt32 index = instance.findParameter(name);
+    VstInt32 index = instance.findParameter(name);
+    if (const catalog::Effect* own = ownEffect(instance); index < 0 && own)
+        index = findTableParameter(*own, name);
     if (index < 0)
         throw HostError("the plug-in has no parameter '" + name + "' (" + parameterList(instance) +
                         ")");

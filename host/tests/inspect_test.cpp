@@ -42,9 +42,11 @@ TEST_F(Inspect, ListsEachParametersRangeOrChoices) {
           "0.000000  Normal, Inverse\n"}},
         {"ZuOverdrive", {"0.000000  0 to 99\n", "1.000000  -120.000 to 0.000 dB\n"}},
         {"ZuLoFi", {"1.000000  2 to 16 Depth\n", "1.000000  100 to 40000 Hz\n", "No, Yes\n"}},
+        // No texts of its own: its table's ranges and choices.
         {"ZuTarvel2",
-         {"  5   \"\"             \"\"             \"\"             0.500000  0 to 1 "
-          "(no value texts)\n"}},
+         {"  5   \"\"             \"\"             \"\"             0.500000  0 to 2 \xC3\x97\n",
+          "0.000000  Sine, Triangle, Square, Saw Up, Saw Down, Exp. Up, Exp. Down\n",
+          "0.000000  1 to 1000 frames\n", "1.000000  0 to 100 %\n"}},
     };
     for (const auto& c : cases) {
         const ToolRun r = run(kInspect + " " + pluginPath(c.plugin));
@@ -79,9 +81,10 @@ TEST_F(Inspect, PreviewsValuesAndSaysWhatIsWrongWithThem) {
         {"ZuLoFi", "Rate=50",
          "zu-inspect: 'Rate' takes a value from 100 to 40000 Hz (or a normalised value from "
          "norm:0 to norm:1); '50' is outside\n"},
-        {"ZuTarvel2", "2=50%",
-         "zu-inspect: parameter 2 has no value texts (the plug-in gives "
-         "none): give a normalised value from norm:0 to norm:1, not '50%'\n"},
+        {"ZuTarvel2", "2=50%", "zu-inspect: 'Transpose' is in no unit, not '%'\n"},
+        {"ZuTarvel2", "Threshold=0",
+         "zu-inspect: 'Threshold' takes a value from 1 to 1000 frames (or a normalised value from "
+         "norm:0 to norm:1); '0' is outside\n"},
     };
     for (const auto& e : errors) {
         r = run(kInspect + " " + pluginPath(e.plugin) + " --param " + e.assignment);

@@ -82,9 +82,12 @@ TEST_F(Render, RefusesWhatWouldLoseOrCorruptAFileAndLeavesEverythingAsItWas) {
         {"ZuTremolo", in, path("out.wav"), "--channels 0,1", "counts channels from 1", 2},
         {"ZuTremolo", in, path("out.wav"), "--tail -1", "--tail takes 0 to 3600 seconds", 2},
         {"ZuTremolo", in, path("out.wav"), "-n -y", "-n and -y contradict each other", 2},
-        {"ZuTarvel2", in, out, "--param 0=square",
-         "parameter 0 has no value texts (the plug-in "
-         "gives none): give a normalised value"},
+        {"ZuTarvel2", in, out, "--param Waveform=sawtooth",
+         "'Waveform' is one of Sine, Triangle, Square, Saw Up, Saw Down, Exp. Up, Exp. Down (or a "
+         "normalised value from norm:0 to norm:1), not 'sawtooth'"},
+        {"ZuTarvel2", in, out, "--param Mix=101%",
+         "'Mix' takes a value from 0 to 100 % (or a normalised value from norm:0 to norm:1); "
+         "'101%' is outside"},
         {"ZuTremolo", in, out, "--param Speed=6Hz",
          "no parameter 'Speed' (its parameters are 0 Frequency, 1 Depth, 2 Tremolo, 3 Stereo)"},
     };
@@ -546,7 +549,23 @@ TEST_F(Render, ABareNumberIsInTheParametersUnitWhateverItsSizeAndEndsAreExact) {
         {"ZuTremolo", "Depth=0", "0.00%", 0.0f},
         {"ZuTremolo", "Depth=100", "100.00%", 1.0f},
         {"ZuTremolo", "Depth=norm:0.5", "50.00%", 0.5f},
-        {"ZuTarvel2", "4=norm:0.25", "", 0.25f},
+        {"ZuTarvel2", "4=norm:0.25", "25 %", 0.25f},
+        {"ZuOverdrive", "Volume=-inf", "-Inf", 0.0f},
+        {"ZuOverdrive", "Drive=99", "99", 1.0f},
+        {"ZuTremolo", "Frequency=20", "20.00 Hz", 1.0f},
+        {"ZuTremolo", "Frequency=0.01Hz", "0.01 Hz", 0.0f},
+        {"ZuLoFi", "Rate=40000", "40000 Hz", 1.0f},
+        {"ZuLoFi", "Rate=100", "100 Hz", 0.0f},
+        // ZuTarvel2 shows no texts: its values are in its table's units, by the table's names.
+        {"ZuTarvel2", "Mix=50", "50 %", 0.5f},
+        {"ZuTarvel2", "Mix=100%", "100 %", 1.0f},
+        {"ZuTarvel2", "Mix=30", "30 %", -1.0f},
+        {"ZuTarvel2", "Output volume=2", "2 \xC3\x97", 1.0f},
+        {"ZuTarvel2", "output_volume=0x", "0 \xC3\x97", 0.0f},
+        {"ZuTarvel2", "Waveform=saw up", "Saw Up", -1.0f},
+        {"ZuTarvel2", "Threshold=1000 frames", "1000 frames", 1.0f},
+        {"ZuTarvel2", "Threshold=1", "1 frames", 0.0f},
+        {"ZuTarvel2", "Transpose=2", "2", -1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plugin + " " + c.assignment);

@@ -43,6 +43,8 @@ const zu::host::ToolInfo kTool{
     "  --param NAME=VALUE  set a parameter (by name or index, after --program) to a value\n"
     "                      as the plug-in shows it, a number always in its unit:\n"
     "                      Frequency=6Hz, Volume=0 (0 dB), Tremolo=square, Drive=70;\n"
+    "                      ZuTarvel2, which shows none, in its own units: Mix=80%,\n"
+    "                      Waveform=square, 'Output volume=1.5' (a gain factor);\n"
     "                      or to a normalised value from 0 to 1 written norm:0.25\n"
     "  --program N         select program N first\n"
     "  --block N           frames per processing call, 1 to 65536 (default 512)\n"

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace zu::lv2;
+using zu::Parameter;
 
 const PluginDescription& findPlugin(const std::string& name) {
     for (const PluginDescription* plugin : kPlugins)

@@ -11,12 +11,14 @@ namespace {
 
 constexpr const char* kPrefixes = R"(@prefix doap: <http://usefulinc.com/ns/doap#> .
 @prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix opts: <http://lv2plug.in/ns/ext/options#> .
 @prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .
 @prefix pset: <http://lv2plug.in/ns/ext/presets#> .
 @prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .
 @prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
 @prefix ui: <http://lv2plug.in/ns/extensions/ui#> .
 @prefix units: <http://lv2plug.in/ns/extensions/units#> .
+@prefix urid: <http://lv2plug.in/ns/ext/urid#> .
 
 )";
 
@@ -52,6 +54,19 @@ const char* unitTerm(Unit unit) {
         break;
     }
     return nullptr;
+}
+
+// The plug-in's class in the LV2 core vocabulary.
+const char* categoryClass(EffectCategory category) {
+    switch (category) {
+    case EffectCategory::modulator:
+        return "lv2:ModulatorPlugin";
+    case EffectCategory::distortion:
+        return "lv2:DistortionPlugin";
+    case EffectCategory::waveshaper:
+        break;
+    }
+    return "lv2:WaveshaperPlugin";
 }
 
 void writeAudioPorts(std::ostream& out) {
@@ -122,7 +137,7 @@ void writeManifest(std::ostream& out, const PluginDescription& plugin, const Bun
 
 void writePlugin(std::ostream& out, const PluginDescription& plugin, bool withUi) {
     out << kPrefixes;
-    out << iri(pluginUri(plugin.name)) << "\n    a lv2:Plugin , lv2:" << plugin.category
+    out << iri(pluginUri(plugin.name)) << "\n    a lv2:Plugin , " << categoryClass(plugin.category)
         << " ;\n    doap:name " << quoted(plugin.label)
         << " ;\n    lv2:optionalFeature lv2:hardRTCapable ;\n";
     if (withUi) out << "    ui:ui " << iri(uiUri(plugin.name)) << " ;\n";
@@ -148,7 +163,9 @@ void writePlugin(std::ostream& out, const PluginDescription& plugin, bool withUi
         out << "\n"
             << iri(uiUri(plugin.name))
             << "\n    a ui:X11UI ;\n"
-               "    lv2:optionalFeature ui:parent , ui:resize , ui:idleInterface ;\n"
+               "    lv2:optionalFeature ui:parent , ui:resize , ui:idleInterface , ui:touch ,\n"
+               "        opts:options , urid:map ;\n"
+               "    opts:supportedOption ui:scaleFactor ;\n"
                "    lv2:extensionData ui:idleInterface , ui:showInterface .\n";
 }
 

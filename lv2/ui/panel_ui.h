@@ -1,49 +1,49 @@
-// ZuTarvel2's panel as an LV2 user interface (ui:X11UI): the panel of the VST 2 editor, told of
-// the host's changes through port events and sending its edits through the host's write
-// function, in the host's window (ui:parent) or in a window of its own (ui:showInterface).
+// ZuTarvel2's panel as an LV2 user interface (ui:X11UI): the panel of the VST 2 editor, linked
+// to the effect through its control ports (told of the host's changes through port events,
+// edits through the host's write function, gestures through ui:touch), in the host's window
+// (ui:parent) or in a window of its own (ui:showInterface), at the host's ui:scaleFactor.
 // Every call comes from the host's user-interface thread.
 #pragma once
 
 #include <lv2/ui/ui.h>
 
-#include <memory>
-
 #include "description.h"
-
-class PlugInEditor;
+#include "port_link.h"
+#include "tarvel_panel.h"
+#include "ui_features.h"
 
 namespace zu::lv2 {
 
 class PanelUi {
 public:
-    // Finds ui:parent and ui:resize among `features`; with a parent, opens the panel in it and
-    // sets `widget` to the panel's window. Throws when the panel cannot be opened.
+    // Reads the host's `features`; with a parent, opens the panel in it and sets `widget` to the
+    // panel's window. Throws when the panel cannot be opened.
     PanelUi(const PluginDescription& plugin, LV2UI_Write_Function write,
             LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features);
-    ~PanelUi();
     PanelUi(const PanelUi&) = delete;
     PanelUi& operator=(const PanelUi&) = delete;
 
-    // A control port's new value (format 0: one float, in units); other ports are ignored.
+    // A control port's new value (format 0: one float, in units); other ports are ignored. The
+    // panel shows it at the next idle and sends nothing back.
     void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format,
                    const void* buffer);
-    // Handles the panel's window events and brings its controls up to date. 0 while the panel
-    // is open or was never shown.
+    // Handles the panel's window events and brings its controls up to date. Always 0.
     int idle();
-    // ui:showInterface: the panel in a top-level window of its own; hide closes it.
+    // ui:showInterface: the panel in a top-level window of its own (1 when none can be opened);
+    // hide closes it.
     int show();
     int hide();
 
 private:
-    class Link;
+    // Opens the panel inside `parent`, or as a top-level window when that is zero, and asks the
+    // host for a window of its size; false when no window can be opened.
+    bool open(std::uintptr_t parent);
+    void askForSize(int width, int height);
 
-    // Opens the panel inside `parent`, or as a top-level window when that is zero.
-    void open(std::uintptr_t parent);
-
-    const PluginDescription& plugin;
-    std::unique_ptr<Link> link;
-    PlugInEditor* editor;
-    const LV2UI_Resize* resize = nullptr;
+    UiFeatures host;
+    PortLink link;
+    TarvelPanel panel;
+    bool changed = false; // a port event since the last idle
 };
 
 } // namespace zu::lv2

@@ -1,13 +1,11 @@
-// The editor of ZuTarvel2: opens the main panel inside the host's window and copies the
-// effect's parameters into its controls at the idle after they changed. Every operation but
-// postUpdate runs on the host's user-interface thread.
+// The VST 2 editor of ZuTarvel2: holds the main panel, which reaches the effect through the
+// effect itself, and copies the effect's parameters into its controls at the idle after they
+// changed. Every operation but postUpdate runs on the host's user-interface thread.
 #pragma once
-
-#include <memory>
 
 #include "aeffeditor.h"
 #include "effect_link.h"
-#include "tarvel2form.h"
+#include "tarvel_panel.h"
 
 class PlugInEditor : public AEffEditor {
 public:
@@ -25,25 +23,18 @@ public:
     void update() override;
 
     // The open panel; null while the editor is closed.
-    TTarvelForm* Form() const { return form.get(); }
+    TTarvelForm* Form() const { return panel.Form(); }
     // What the panel reaches the effect through.
     zu::ParameterLink& Link() { return link; }
 
     // The host states the scale of its windows (0 or less: no statement). An open panel takes
     // it at once and asks the host for a window of its new size.
-    void setHostScale(float scale);
+    void setHostScale(float scale) { panel.SetHostScale(scale); }
     // The scale the panel is drawn at, 1 to 3: the host's, else the desktop's, else 1.
-    double scale() const;
+    double scale() const { return panel.Scale(); }
 
 private:
-    // Gives an open panel the scale it should have now; asks the host to resize if it changed.
-    void applyScale();
-    // Destroys a panel closed while one of its dialogs was up, once the dialog has ended.
-    void releaseRetired();
-
     zu::vst2::EffectLink link;
     ERect rect{0, 0, 0, 0};
-    float hostScale = 0;
-    std::unique_ptr<TTarvelForm> form;
-    std::unique_ptr<TTarvelForm> retired;
+    TarvelPanel panel;
 };

@@ -18,6 +18,7 @@
 
 #include "aeffeditor.h"
 #include "loaded_plugin.h"
+#include "x11_user.h"
 
 namespace {
 
@@ -211,17 +212,6 @@ protected:
         plugin.host.clearCalls();
         return sent;
     }
-    // One column of a window's pixels, as drawn now.
-    std::vector<unsigned long> column(Window window, int x, int top, int bottom) {
-        std::vector<unsigned long> pixels;
-        XImage* image = XGetImage(display, window, x, top, 1, static_cast<unsigned>(bottom - top),
-                                  AllPlanes, ZPixmap);
-        if (!image) return pixels;
-        for (int y = 0; y < bottom - top; ++y)
-            pixels.push_back(XGetPixel(image, 0, y));
-        XDestroyImage(image);
-        return pixels;
-    }
 
     Window second = 0;
 };
@@ -258,10 +248,11 @@ TEST_F(PanelsAtWork, ADialogHoldsNeitherTheHostNorAnotherPanel) {
     EXPECT_LT(idling.longestMs, 100.0);
 
     // Host automation still moves the first panel behind its dialog; its own input waits.
-    const auto before = column(firstPanel, 248, 60, 230);
+    const auto before = testing_ui::PixelColumn(firstPanel, 248, 60, 230);
     first.instance.setParameter(4, 0.25f);
     idle({&first, &other}, 300);
-    EXPECT_NE(column(firstPanel, 248, 60, 230), before) << "the mix knob did not move";
+    EXPECT_NE(testing_ui::PixelColumn(firstPanel, 248, 60, 230), before)
+        << "the mix knob did not move";
     click(firstPanel, kLastWaveformX, kLastWaveformY);
     idle({&first, &other}, 300);
     EXPECT_TRUE(automated(first).empty()) << "the panel under its dialog took a click";

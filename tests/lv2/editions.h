@@ -15,21 +15,12 @@
 
 namespace zu::testing {
 
-// A parameter's value in units: the LV2 port gets it as it is, the VST 2 edition the
-// normalised value the adapter hands on.
+// A parameter's value in units: the LV2 port gets it as it is, the VST 2 edition its table's
+// toNormalised, the value the adapter hands the effect.
 struct Setting {
     std::uint32_t index;
     float units;
 };
-
-// Settings given by normalised values, in units.
-inline std::vector<Setting> inUnits(const lv2::PluginDescription& plugin,
-                                    const std::vector<std::pair<std::uint32_t, float>>& values) {
-    std::vector<Setting> settings;
-    for (const auto& [index, normalised] : values)
-        settings.push_back({index, plugin.parameters[index].toUnits(normalised)});
-    return settings;
-}
 
 // Noise over slow triangles at changing levels, silent stretches included.
 inline host::StereoSignal testSignal(std::size_t frames) {

@@ -1,10 +1,12 @@
 // What the LV2 adapter adds to the effects: the latency port, the bypass switch with its fade,
 // in-place buffers, runs of no frames, and the controls as a host may leave them.
 #include <gtest/gtest.h>
+#include <lv2/core/lv2.h>
 
 #include <cmath>
 
 #include "editions.h"
+#include "ports.h"
 
 namespace zu::testing {
 namespace {
@@ -41,6 +43,31 @@ float largestStep(const host::StereoSignal& s, std::size_t from, std::size_t to)
 
 class EachPlugin : public ::testing::TestWithParam<const lv2::PluginDescription*> {};
 
+// Each control port is its parameter in the effect's table, as a host reads the bundle: the
+// table's symbol at the parameter's place, its range and its default in units, whole steps
+// where the parameter steps.
+TEST_P(EachPlugin, ControlPortsAreTheParametersOfTheTable) {
+    const lv2::PluginDescription& plugin = *GetParam();
+    const LilvPlugin* description = Lv2World::get().plugin(uriOf(plugin));
+    const std::uint32_t ports = lilv_plugin_get_num_ports(description);
+    ASSERT_EQ(ports, lv2::portCount(plugin));
+    std::vector<float> minimum(ports), maximum(ports), defaults(ports);
+    lilv_plugin_get_port_ranges_float(description, minimum.data(), maximum.data(), defaults.data());
+    LilvNode* integer = lilv_new_uri(Lv2World::get().world(), LV2_CORE__integer);
+    for (std::uint32_t i = 0; i < plugin.parameters.size(); ++i) {
+        const Parameter& p = plugin.parameters[i];
+        const std::uint32_t port = lv2::controlPort(i);
+        SCOPED_TRACE(p.symbol);
+        const LilvPort* described = lilv_plugin_get_port_by_index(description, port);
+        EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(description, described)), p.symbol);
+        EXPECT_EQ(minimum[port], p.minimum);
+        EXPECT_EQ(maximum[port], p.maximum);
+        EXPECT_EQ(defaults[port], p.toUnits(p.defaultValue));
+        EXPECT_EQ(lilv_port_has_property(description, described, integer), p.stepped());
+    }
+    lilv_node_free(integer);
+}
+
 TEST_P(EachPlugin, LatencyPortReadsTheDelayAfterAnyRunOrHasNone) {
     const lv2::PluginDescription& plugin = *GetParam();
     Lv2Plugin lv2(uriOf(plugin));
@@ -73,7 +100,8 @@ TEST_P(EachPlugin, SwitchingFadesBetweenTheEffectAndTheDelayedInput) {
     const lv2::PluginDescription& plugin = *GetParam();
     const host::StereoSignal in = testSignal(kEnd);
     Lv2Plugin always(uriOf(plugin)), switched(uriOf(plugin));
-    const std::vector<Setting> quiet = inUnits(plugin, {{plugin.parameters.size() - 1, 0.3f}});
+    const auto last = static_cast<std::uint32_t>(plugin.parameters.size() - 1);
+    const std::vector<Setting> quiet = {{last, plugin.parameters[last].toUnits(0.3f)}};
     applySettings(plugin, always, quiet);
     applySettings(plugin, switched, quiet);
     host::StereoSignal wet(kEnd), out(kEnd);

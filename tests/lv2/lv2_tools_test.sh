@@ -43,7 +43,7 @@ shows_ports() { # shows_ports PLUGIN SYMBOL...
 }
 check "lv2info: ZuTremolo's ports" shows_ports ZuTremolo frequency depth waveform stereo enabled
 check "lv2info: ZuOverdrive's ports" shows_ports ZuOverdrive drive depth volume enabled
-check "lv2info: ZuLoFi's ports" shows_ports ZuLoFi bit rate interpolate enabled
+check "lv2info: ZuLoFi's ports" shows_ports ZuLoFi bit_depth rate interpolate enabled
 check "lv2info: ZuTarvel2's ports" shows_ports ZuTarvel2 waveform distortion transpose threshold \
     mix output_volume enabled latency
 latency_reported() {

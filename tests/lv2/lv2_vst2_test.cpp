@@ -7,10 +7,15 @@
 namespace zu::testing {
 namespace {
 
+using TremoloTable = tremolo::Parameters;
+using OverdriveTable = overdrive::Parameters;
+using LoFiTable = lofi::Parameters;
+using Tarvel2Table = tarvel::Parameters;
+
 struct SettingsCase {
     const lv2::PluginDescription* plugin;
     const char* name;
-    std::vector<std::pair<std::uint32_t, float>> normalised;
+    std::vector<Setting> settings; // in units
     float sampleRate = 44100.0f;
 };
 
@@ -20,18 +25,54 @@ std::ostream& operator<<(std::ostream& os, const SettingsCase& c) {
 
 const SettingsCase kCases[] = {
     {&lv2::kTremolo, "defaults", {}},
-    {&lv2::kTremolo, "fast square inverse", {{0, 0.8f}, {1, 1.0f}, {2, 0.35f}, {3, 1.0f}}},
-    {&lv2::kTremolo, "slow exp down", {{0, 0.1f}, {1, 0.3f}, {2, 0.95f}}, 48000.0f},
+    {&lv2::kTremolo,
+     "fast square inverse",
+     {{TremoloTable::kFrequency, 12.8f},
+      {TremoloTable::kDepth, 100.0f},
+      {TremoloTable::kWaveform, 2.0f},
+      {TremoloTable::kStereo, 1.0f}}},
+    {&lv2::kTremolo,
+     "slow exp down",
+     {{TremoloTable::kFrequency, 0.21f},
+      {TremoloTable::kDepth, 30.0f},
+      {TremoloTable::kWaveform, 6.0f}},
+     48000.0f},
     {&lv2::kOverdrive, "defaults", {}},
-    {&lv2::kOverdrive, "crunch", {{0, 0.7f}, {1, 0.5f}, {2, 0.6f}}},
-    {&lv2::kOverdrive, "silent", {{0, 1.0f}, {2, 0.0f}}, 96000.0f},
+    {&lv2::kOverdrive,
+     "crunch",
+     {{OverdriveTable::kDrive, 48.0f},
+      {OverdriveTable::kDepth, 50.0f},
+      {OverdriveTable::kVolume, 0.6f}}},
+    {&lv2::kOverdrive,
+     "silent",
+     {{OverdriveTable::kDrive, 99.0f}, {OverdriveTable::kVolume, 0.0f}},
+     96000.0f},
     {&lv2::kLoFi, "defaults", {}},
-    {&lv2::kLoFi, "crushed held", {{0, 0.15f}, {1, 0.05f}}},
-    {&lv2::kLoFi, "smoothed", {{0, 0.5f}, {1, 0.1f}, {2, 1.0f}}, 48000.0f},
+    {&lv2::kLoFi, "crushed held", {{LoFiTable::kBit, 4.0f}, {LoFiTable::kRate, 2095.0f}}},
+    {&lv2::kLoFi,
+     "smoothed",
+     {{LoFiTable::kBit, 9.0f}, {LoFiTable::kRate, 4090.0f}, {LoFiTable::kInterpolate, 1.0f}},
+     48000.0f},
     {&lv2::kTarvel2, "defaults", {}},
-    {&lv2::kTarvel2, "folded triangle", {{0, 0.1f}, {1, 0.8f}, {4, 0.9f}}},
-    {&lv2::kTarvel2, "octave saw", {{0, 0.4f}, {2, 0.02f}, {3, 0.05f}, {4, 0.8f}, {5, 0.7f}}},
-    {&lv2::kTarvel2, "exp down quiet", {{0, 0.6f}, {3, 0.3f}, {4, 0.5f}, {5, 0.2f}}, 48000.0f},
+    {&lv2::kTarvel2,
+     "folded triangle",
+     {{Tarvel2Table::kWaveform, 1.0f},
+      {Tarvel2Table::kWaveformDistortion, 80.0f},
+      {Tarvel2Table::kMix, 90.0f}}},
+    {&lv2::kTarvel2,
+     "octave saw",
+     {{Tarvel2Table::kWaveform, 4.0f},
+      {Tarvel2Table::kTranspose, 2.0f},
+      {Tarvel2Table::kThreshold, 50.0f},
+      {Tarvel2Table::kMix, 80.0f},
+      {Tarvel2Table::kOutputVolume, 1.4f}}},
+    {&lv2::kTarvel2,
+     "exp down quiet",
+     {{Tarvel2Table::kWaveform, 6.0f},
+      {Tarvel2Table::kThreshold, 300.0f},
+      {Tarvel2Table::kMix, 50.0f},
+      {Tarvel2Table::kOutputVolume, 0.4f}},
+     48000.0f},
 };
 
 class LV2AgainstVst2 : public ::testing::TestWithParam<std::tuple<SettingsCase, std::size_t>> {};
@@ -40,11 +81,10 @@ TEST_P(LV2AgainstVst2, RendersTheSameBits) {
     const auto& [c, blockSize] = GetParam();
     const host::StereoSignal in = testSignal(5000);
     Lv2Plugin lv2(lv2::pluginUri(c.plugin->name), c.sampleRate);
-    const std::vector<Setting> settings = inUnits(*c.plugin, c.normalised);
-    applySettings(*c.plugin, lv2, settings);
+    applySettings(*c.plugin, lv2, c.settings);
     host::StereoSignal out(in.frames());
     lv2.runInBlocks(in, out, blockSize);
-    EXPECT_TRUE(sameSignal(out, vst2Output(*c.plugin, settings, in, blockSize, c.sampleRate)));
+    EXPECT_TRUE(sameSignal(out, vst2Output(*c.plugin, c.settings, in, blockSize, c.sampleRate)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, LV2AgainstVst2,

@@ -68,6 +68,7 @@ TEST(ParameterTables, NormalisedEndsGiveExactlyTheRangeEnds) {
             EXPECT_EQ(p.toUnits(0.0f), p.minimum) << e.name << " " << p.symbol;
             EXPECT_EQ(p.toUnits(1.0f), p.maximum) << e.name << " " << p.symbol;
             EXPECT_EQ(p.toNormalised(p.minimum), 0.0f) << e.name << " " << p.symbol;
+            EXPECT_EQ(p.toUnits(p.toNormalised(p.maximum)), p.maximum) << e.name << " " << p.symbol;
         }
 }
 

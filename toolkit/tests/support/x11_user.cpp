@@ -1,5 +1,8 @@
 #include "x11_user.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
@@ -59,6 +62,21 @@ TSize WindowSize(unsigned long window) {
         if (line.rfind("HEIGHT=", 0) == 0) size.cy = std::stoi(line.substr(7));
     }
     return size;
+}
+
+std::vector<unsigned long> PixelColumn(unsigned long window, int x, int top, int bottom) {
+    std::vector<unsigned long> pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return pixels;
+    XImage* image = XGetImage(display, window, x, top, 1, static_cast<unsigned>(bottom - top),
+                              AllPlanes, ZPixmap);
+    if (image) {
+        for (int y = 0; y < bottom - top; ++y)
+            pixels.push_back(XGetPixel(image, 0, y));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
 }
 
 void ClickInWindow(unsigned long window, TPoint p) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "classes.h"
 
@@ -22,6 +23,10 @@ unsigned long WaitForWindow(const std::string& title, int seconds = 10);
 bool WindowShown(const std::string& title);
 // The size of a window.
 TSize WindowSize(unsigned long window);
+
+// One column of a window's pixels as drawn now, `top` to `bottom` (exclusive), read through a
+// display connection of its own; empty when the window cannot be read.
+std::vector<unsigned long> PixelColumn(unsigned long window, int x, int top, int bottom);
 
 void ClickInWindow(unsigned long window, TPoint p);
 void PressInWindow(unsigned long window, TPoint p);
