@@ -10,7 +10,7 @@ namespace zu::tarvel {
 // product is exact in double precision; below 2^-125, where floats are whole multiples of 2^-149,
 // adding 1.5 × 2^52 to its size in those steps rounds it to a whole number (ties to even) that
 // is the float's bits. Needs exact double lanes (simd::kExactDoubles), little-endian.
-inline simd::Floats products(const simd::Floats& a, double b) {
+[[gnu::always_inline]] inline simd::Floats products(const simd::Floats& a, double b) {
     using simd::Doubles;
     using simd::Ints;
     using simd::Longs;

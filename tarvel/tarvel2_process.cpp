@@ -114,9 +114,10 @@ private:
     alignas(16) float magnitudes[kChunk + 8];
 };
 
-// y × gain without denormal arithmetic, apart from the loop so that it stays a branch.
-[[gnu::noinline]] simd::Floats exactlyScaled(simd::Floats y, float gain) {
-    return products(y, gain);
+// y × gain without denormal arithmetic, apart from the loop so that it stays a branch. Vectors
+// pass by reference: 32-bit Windows does not align the stack for them.
+[[gnu::noinline]] void scaleExactly(simd::Floats& y, float gain) {
+    y = products(y, gain);
 }
 
 // One channel's half-wave tracking, held in locals for the length of a block.
@@ -265,10 +266,18 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     // While the ring may hold the denormal samples of half-waves near the smallest normal
     // level, the outputs are scaled without denormal arithmetic (to the same bits).
     const auto scaled4 = [gain](const simd::Floats& y, bool exact) {
-        return exact ? exactlyScaled(y, gain) : y * gain;
+        simd::Floats v = y;
+        if (exact)
+            scaleExactly(v, gain);
+        else
+            v *= gain;
+        return v;
     };
     const auto scaled = [gain](float y, bool exact) {
-        return exact ? exactlyScaled(simd::Floats{y, 0.0f, 0.0f, 0.0f}, gain)[0] : y * gain;
+        if (!exact) return y * gain;
+        simd::Floats v{y, 0.0f, 0.0f, 0.0f};
+        scaleExactly(v, gain);
+        return v[0];
     };
 
     Channel left{delayLineL.get(), segmentStartL, polarityL, peakL, &pendingL};
