@@ -34,14 +34,12 @@ void PanelUi::portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t fo
     if (format != 0 || size != sizeof(float) || !buffer) return;
     float units;
     std::memcpy(&units, buffer, sizeof units);
-    changed |= link.told(port, units);
+    link.told(port, units);
 }
 
 int PanelUi::idle() {
-    if (changed && panel.Form()) {
-        changed = false;
-        panel.Update();
-    }
+    // Edits too: the host need not tell the panel what it wrote.
+    if (link.takeChange()) panel.Update();
     panel.Idle();
     return 0;
 }

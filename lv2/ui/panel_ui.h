@@ -43,7 +43,6 @@ private:
     UiFeatures host;
     PortLink link;
     TarvelPanel panel;
-    bool changed = false; // a port event since the last idle
 };
 
 } // namespace zu::lv2

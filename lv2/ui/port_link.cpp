@@ -27,6 +27,7 @@ void PortLink::edit(std::int32_t index, float value) {
     const float units = plugin.parameters[i].toUnits(value);
     // The port holds units: the panel shows what it holds, as the host will tell it.
     values[i] = plugin.parameters[i].toNormalised(units);
+    changed = true;
     write(controller, controlPort(static_cast<std::uint32_t>(index)), sizeof units, 0, &units);
 }
 
@@ -40,12 +41,12 @@ void PortLink::endEdit(std::int32_t index) {
         touch->touch(touch->handle, controlPort(static_cast<std::uint32_t>(index)), false);
 }
 
-bool PortLink::told(std::uint32_t port, float units) {
-    if (port < kFirstControl || std::isnan(units)) return false;
+void PortLink::told(std::uint32_t port, float units) {
+    if (port < kFirstControl || std::isnan(units)) return;
     const std::uint32_t index = port - kFirstControl;
-    if (index >= values.size()) return false;
+    if (index >= values.size()) return;
     values[index] = plugin.parameters[index].toNormalised(units);
-    return true;
+    changed = true;
 }
 
 } // namespace zu::lv2

@@ -7,6 +7,7 @@
 #include <lv2/ui/ui.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "description.h"
@@ -25,9 +26,11 @@ public:
     void beginEdit(std::int32_t index) override;
     void endEdit(std::int32_t index) override;
 
-    // The host tells a control port's value in units (a port event). False, and nothing kept,
-    // for a port of no parameter or a NaN.
-    bool told(std::uint32_t port, float units);
+    // The host tells a control port's value in units (a port event). Nothing is kept for a port
+    // of no parameter or a NaN.
+    void told(std::uint32_t port, float units);
+    // Whether a value changed (told by the host or edited) since the last call.
+    bool takeChange() { return std::exchange(changed, false); }
 
 private:
     bool isParameter(std::int32_t index) const;
@@ -37,6 +40,7 @@ private:
     LV2UI_Controller controller;
     const LV2UI_Touch* touch;
     std::vector<float> values; // normalised, by index
+    bool changed = false;
 };
 
 } // namespace zu::lv2

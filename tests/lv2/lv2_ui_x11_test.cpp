@@ -356,11 +356,21 @@ TEST_F(LV2PanelUi, GesturesReachTheHostAsTouchWhereItIsOffered) {
             EXPECT_EQ(edit.rfind("write " + std::to_string(controlPort(Index::kMix)) + " ", 0), 0u)
                 << edit;
 
+        // One edit, bracketed by touch where the host offers it.
+        const auto once = [touchOffered](Index index, float normalised) {
+            if (!touchOffered) return Heard{write(index, normalised)};
+            return Heard{touch(index, true), write(index, normalised), touch(index, false)};
+        };
+        // The captions follow the edits with no word from the host: the mix dialog opens at the
+        // dragged value's wet share, which its Enter sends.
+        testing_ui::ClickInWindow(ui->panel(), kMixValue);
+        const Window dialog = dialogNamed("MIX wet/dry", {ui.get()});
+        ASSERT_NE(dialog, 0u);
+        press(dialog, {kKeyEnter}, {ui.get()});
+        EXPECT_EQ(heardFrom(*ui, {ui.get()}), once(Index::kMix, 0.72f));
+
         testing_ui::ClickInWindow(ui->panel(), waveformItem(3));
-        Heard expected{write(Index::kWaveform, 0.3f)};
-        if (touchOffered)
-            expected = {touch(Index::kWaveform, true), expected[0], touch(Index::kWaveform, false)};
-        EXPECT_EQ(heardFrom(*ui, {ui.get()}, 3000), expected);
+        EXPECT_EQ(heardFrom(*ui, {ui.get()}), once(Index::kWaveform, 0.3f));
     }
 }
 

@@ -364,6 +364,32 @@ TEST_F(EditorTest, ClosingUnderAnOpenDialogLeavesNoWindowBehind) {
     }
 }
 
+// Where dialogs run loops of their own (Windows), the error box of the value dialog is the modal
+// form shown last: a panel closed under it ends its own dialog as Cancel, not only the box.
+TEST_F(EditorTest, ClosingUnderTheDialogsErrorBoxCancelsTheDialog) {
+    open();
+    TFormInput* dialog = nullptr;
+    screen.OnModal([&](TForm& shown) {
+        if (auto* input = dynamic_cast<TFormInput*>(&shown)) {
+            dialog = input;
+            press(*input, "Clear Minus Enter"); // "-" is no number: the error box
+            return;
+        }
+        EXPECT_EQ(shown.Caption(), "Error");
+        ASSERT_NE(dialog, nullptr);
+        dispatch(effEditClose);
+        EXPECT_EQ(dialog->ModalResult(), mrCancel);
+        EXPECT_EQ(shown.ModalResult(), mrNone) << "the box ends when its user closes it";
+        ClickNamed(shown, "OK");
+    });
+    ClickControl(dynamic_cast<TControl&>(*form().SVolume->FindComponent("ValueLabel")));
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_EQ(Application().ModalForm(), nullptr);
+    EXPECT_TRUE(automation().empty());
+    idle(); // destroys the closed panel
+    open();
+}
+
 // Counts the requests to draw the panel's window again.
 class CountingWindowSystem : public HeadlessWindowSystem {
 public:
