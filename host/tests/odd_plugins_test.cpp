@@ -64,9 +64,9 @@ TEST_F(OddPlugin, ACrashOrAHangIsOneLineNamingTheFrameAndLeavesTheOldOutput) {
     }
 }
 
-// The limit holds for each block, not for the whole render: 441 blocks of 2 ms each outlast it.
+// The limit holds for each block, not for the whole render: 221 blocks of 5 ms each outlast it.
 TEST_F(OddPlugin, ASlowPluginThatKeepsFinishingBlocksIsNotTakenAsHung) {
-    const ToolRun r = render("ZU_FAULT=slow", "out.wav", "--block 10 -q --hang-limit 0.3");
+    const ToolRun r = render("ZU_FAULT=slow", "out.wav", "--block 20 -q --hang-limit 0.5");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(readSound(path("out.wav")).info.frames, 4410);

@@ -1,7 +1,7 @@
 // A plug-in whose channel counts and fault the environment chooses, so that the tools' tests can
 // show what they make of each: ZU_INPUTS and ZU_OUTPUTS (default 2 each), ZU_FAULT none,
 // crash-at-block-200 (a segmentation fault in the 200th processing call), hang-at-block-200
-// (the 200th call never returns), slow (each call takes 2 ms) or non-finite (NaN and infinity
+// (the 200th call never returns), slow (each call takes 5 ms) or non-finite (NaN and infinity
 // in every frame whose number is a multiple of 1000); ZU_PROGRAM_NAME (default "Only") the
 // bytes of its one program's name.
 // Output o is input (o mod inputs) times (o + 1) / 2; with no inputs, 0.25 throughout.
@@ -59,7 +59,7 @@ void processReplacing(AEffect* e, float** in, float** out, VstInt32 frames) {
     if (s.calls == 200 && s.fault == "hang-at-block-200")
         for (;;)
             ::pause();
-    if (s.fault == "slow") ::usleep(2000);
+    if (s.fault == "slow") ::usleep(5000);
     // Frame by frame, every input read before any output is written: works in place.
     float frame[kMaxChannels];
     for (VstInt32 i = 0; i < frames; ++i) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 namespace {
@@ -194,8 +195,10 @@ TEST(Validator, RefusesBeforeAnyCaseWhatItCouldNotFinish) {
 TEST(Validator, SkipsTheEditorCaseWithoutADisplay) {
     const Outcome run = validate("none", "--case editor", ZU_TARVEL2, "env -u DISPLAY");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(contains(run.output, "  skip  editor      0.0 s\n        no X display to open the "
-                                     "editor in (run under Xvfb)\n"))
+    // The time the case took depends on the machine's load.
+    EXPECT_TRUE(std::regex_search(
+        run.output, std::regex("  skip  editor +[0-9]+\\.[0-9] s\n        no X display "
+                               "to open the editor in \\(run under Xvfb\\)\n")))
         << run.output;
     EXPECT_TRUE(contains(run.output, "\n0 passed, 0 failed, 1 skipped\n")) << run.output;
 }
