@@ -6,27 +6,56 @@
 namespace zu::lv2 {
 
 namespace presets {
-inline constexpr PresetSetting kSquareInverse[] = {{0, 0.3f}, {1, 1.0f}, {2, 0.35f}, {3, 1.0f}};
-inline constexpr PresetSetting kSawDown5Hz[] = {{0, 0.5f}, {1, 1.0f}, {2, 0.65f}};
+// Normalised values, as the demo's settings; the Turtle files hold them in units.
+using TremoloTable = tremolo::Parameters;
+using OverdriveTable = overdrive::Parameters;
+using LoFiTable = lofi::Parameters;
+using Tarvel2Table = tarvel::Parameters;
+
+inline constexpr PresetSetting kSquareInverse[] = {{TremoloTable::kFrequency, 0.3f},
+                                                   {TremoloTable::kDepth, 1.0f},
+                                                   {TremoloTable::kWaveform, 0.35f},
+                                                   {TremoloTable::kStereo, 1.0f}};
+inline constexpr PresetSetting kSawDown5Hz[] = {{TremoloTable::kFrequency, 0.5f},
+                                                {TremoloTable::kDepth, 1.0f},
+                                                {TremoloTable::kWaveform, 0.65f}};
 inline constexpr FactoryPreset kTremolo[] = {{"square-inverse", kSquareInverse},
                                              {"saw-down-5hz", kSawDown5Hz}};
 
-inline constexpr PresetSetting kGentle[] = {{0, 0.3f}, {1, 0.7f}, {2, 0.9f}};
-inline constexpr PresetSetting kCrunch[] = {{0, 0.7f}, {1, 1.0f}, {2, 0.7f}};
-inline constexpr PresetSetting kFuzz[] = {{0, 1.0f}, {1, 1.0f}, {2, 0.5f}};
+inline constexpr PresetSetting kGentle[] = {{OverdriveTable::kDrive, 0.3f},
+                                            {OverdriveTable::kDepth, 0.7f},
+                                            {OverdriveTable::kVolume, 0.9f}};
+inline constexpr PresetSetting kCrunch[] = {{OverdriveTable::kDrive, 0.7f},
+                                            {OverdriveTable::kDepth, 1.0f},
+                                            {OverdriveTable::kVolume, 0.7f}};
+inline constexpr PresetSetting kFuzz[] = {{OverdriveTable::kDrive, 1.0f},
+                                          {OverdriveTable::kDepth, 1.0f},
+                                          {OverdriveTable::kVolume, 0.5f}};
 inline constexpr FactoryPreset kOverdrive[] = {
     {"gentle", kGentle}, {"crunch", kCrunch}, {"fuzz", kFuzz}};
 
-inline constexpr PresetSetting kEightBit[] = {{0, 0.43f}, {1, 0.27f}, {2, 0.0f}};
-inline constexpr PresetSetting kCrushed[] = {{0, 0.15f}, {1, 0.05f}, {2, 0.0f}};
-inline constexpr PresetSetting kSmoothed[] = {{0, 0.5f}, {1, 0.1f}, {2, 1.0f}};
+inline constexpr PresetSetting kEightBit[] = {
+    {LoFiTable::kBit, 0.43f}, {LoFiTable::kRate, 0.27f}, {LoFiTable::kInterpolate, 0.0f}};
+inline constexpr PresetSetting kCrushed[] = {
+    {LoFiTable::kBit, 0.15f}, {LoFiTable::kRate, 0.05f}, {LoFiTable::kInterpolate, 0.0f}};
+inline constexpr PresetSetting kSmoothed[] = {
+    {LoFiTable::kBit, 0.5f}, {LoFiTable::kRate, 0.1f}, {LoFiTable::kInterpolate, 1.0f}};
 inline constexpr FactoryPreset kLoFi[] = {
     {"eight-bit", kEightBit}, {"crushed", kCrushed}, {"smoothed", kSmoothed}};
 
-inline constexpr PresetSetting kSineHumps[] = {{0, 0.0f}, {4, 1.0f}};
-inline constexpr PresetSetting kFoldedTriangle[] = {{0, 0.1f}, {1, 0.8f}, {4, 0.9f}};
-inline constexpr PresetSetting kOctaveSaw[] = {{0, 0.4f}, {2, 0.02f}, {3, 0.05f}, {4, 0.8f}};
-inline constexpr PresetSetting kSquareBlend[] = {{0, 0.2f}, {3, 0.05f}, {4, 0.5f}, {5, 0.4f}};
+inline constexpr PresetSetting kSineHumps[] = {{Tarvel2Table::kWaveform, 0.0f},
+                                               {Tarvel2Table::kMix, 1.0f}};
+inline constexpr PresetSetting kFoldedTriangle[] = {{Tarvel2Table::kWaveform, 0.1f},
+                                                    {Tarvel2Table::kWaveformDistortion, 0.8f},
+                                                    {Tarvel2Table::kMix, 0.9f}};
+inline constexpr PresetSetting kOctaveSaw[] = {{Tarvel2Table::kWaveform, 0.4f},
+                                               {Tarvel2Table::kTranspose, 0.02f},
+                                               {Tarvel2Table::kThreshold, 0.05f},
+                                               {Tarvel2Table::kMix, 0.8f}};
+inline constexpr PresetSetting kSquareBlend[] = {{Tarvel2Table::kWaveform, 0.2f},
+                                                 {Tarvel2Table::kThreshold, 0.05f},
+                                                 {Tarvel2Table::kMix, 0.5f},
+                                                 {Tarvel2Table::kOutputVolume, 0.4f}};
 inline constexpr FactoryPreset kTarvel2[] = {{"sine-humps", kSineHumps},
                                              {"folded-triangle", kFoldedTriangle},
                                              {"octave-saw", kOctaveSaw},

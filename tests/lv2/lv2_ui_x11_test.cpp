@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,7 +74,9 @@ public:
 struct Offer {
     bool parent = true;
     bool touch = true;
-    float scaleFactor = 0; // 0: no ui:scaleFactor among the options
+    // ui:scaleFactor among the options, of that type; none without a value.
+    std::optional<float> scaleFactor = std::nullopt;
+    const char* scaleType = LV2_ATOM__Float;
 };
 
 // One instance's UI with the host's side of it: a window to embed in (at `x` on the screen) and
@@ -91,11 +94,12 @@ public:
             XMapWindow(display, parent);
             XSync(display, False);
         }
-        scale = offer.scaleFactor;
-        options.push_back({LV2_OPTIONS_INSTANCE, 0, map(LV2_UI__scaleFactor), sizeof scale,
-                           map(LV2_ATOM__Float), &scale});
+        if (offer.scaleFactor) {
+            scale = *offer.scaleFactor;
+            options.push_back({LV2_OPTIONS_INSTANCE, 0, map(LV2_UI__scaleFactor), sizeof scale,
+                               map(offer.scaleType), &scale});
+        }
         options.push_back({LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr});
-        if (offer.scaleFactor <= 0) options.erase(options.begin());
         features.push_back({LV2_URID__map, &mapFeature});
         features.push_back({LV2_OPTIONS__options, options.data()});
         features.push_back({LV2_UI__resize, &resize});
@@ -269,14 +273,22 @@ protected:
 };
 
 TEST_F(LV2PanelUi, ThePanelTakesTheHostsScaleWithItsWindowAndHints) {
+    // Out of 1..3 clamped; not a positive float: none stated (this display has no Xft.dpi).
     const struct {
-        float scaleFactor;
+        std::optional<float> scaleFactor = std::nullopt;
+        const char* type;
         TSize size;
     } cases[] = {
-        {0, {313, 269}}, {1, {313, 269}}, {1.5f, {470, 404}}, {2, {626, 538}}, {5, {939, 807}}};
+        {{}, LV2_ATOM__Float, {313, 269}},    {1.0f, LV2_ATOM__Float, {313, 269}},
+        {1.5f, LV2_ATOM__Float, {470, 404}},  {2.0f, LV2_ATOM__Float, {626, 538}},
+        {5.0f, LV2_ATOM__Float, {939, 807}},  {0.5f, LV2_ATOM__Float, {313, 269}},
+        {-2.0f, LV2_ATOM__Float, {313, 269}}, {NAN, LV2_ATOM__Float, {313, 269}},
+        {2.0f, LV2_ATOM__Double, {313, 269}},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "ui:scaleFactor " << c.scaleFactor);
-        auto ui = instantiate(0, {.scaleFactor = c.scaleFactor});
+        SCOPED_TRACE(::testing::Message()
+                     << "ui:scaleFactor " << c.scaleFactor.value_or(0) << " " << c.type);
+        auto ui = instantiate(0, {.scaleFactor = c.scaleFactor, .scaleType = c.type});
         ASSERT_NE(ui->panel(), 0u);
         idle({ui.get()}, 100);
         const XWindowAttributes a = attributes(ui->panel());
@@ -284,7 +296,7 @@ TEST_F(LV2PanelUi, ThePanelTakesTheHostsScaleWithItsWindowAndHints) {
         EXPECT_EQ(sizeHints(ui->panel()), std::make_pair(c.size, c.size));
         EXPECT_EQ(ui->resized, std::vector<TSize>{c.size}) << "what ui:resize was asked";
         // Drawn at the scale: the knob of the mix slider at its top end, where it is at one.
-        const double s = std::min(c.scaleFactor > 0 ? c.scaleFactor : 1.0, 3.0);
+        const double s = c.size.cx / 313.0;
         const auto at = [s](int v) { return static_cast<int>(std::lround(v * s)); };
         EXPECT_NE(testing_ui::PixelColumn(ui->panel(), at(kMixKnob.X), at(kMixKnob.Y - 5),
                                           at(kMixKnob.Y + 5)),
