@@ -1,12 +1,17 @@
-// Four samples at once, as GCC vector types: SSE registers on x86, plain code elsewhere. The
-// helpers take vectors by reference, so that no vector crosses a call on targets without SSE.
+// The tree's one vocabulary for samples side by side: four floats (or two doubles) as GCC vector
+// types, SSE registers on x86, plain code elsewhere. Lane-wise arithmetic rounds exactly as the
+// same operations on single values. The helpers are inlined and take vectors by reference, so
+// that no vector crosses a call on targets without SSE.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "float_bits.h"
 
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -15,23 +20,107 @@ namespace zu::simd {
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
 using Indices = std::uint32_t __attribute__((vector_size(16)));
+using Doubles = double __attribute__((vector_size(16)));
+using Longs = std::int64_t __attribute__((vector_size(16)));
 inline constexpr int kLanes = 4;
+
+// Double lanes round to double precision only where they live in SSE2 registers; elsewhere
+// (x87) they may be computed wider.
+#if defined(__SSE2__)
+inline constexpr bool kExactDoubles = true;
+#else
+inline constexpr bool kExactDoubles = false;
+#endif
+
+// Four floats from p, no alignment needed.
+inline Floats load(const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store(float* p, const Floats& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// |v| in each lane, NaN kept.
+inline Floats magnitude(const Floats& v) {
+    return (Floats)((Ints)v & kMagnitudeBits);
+}
+
+inline Doubles magnitude(const Doubles& v) {
+    return (Doubles)((Longs)v & INT64_MAX);
+}
+
+// a > b ? a : b in each lane, so b where either is NaN.
+inline Floats larger(const Floats& a, const Floats& b) {
+#if defined(__SSE__)
+    return _mm_max_ps(a, b);
+#else
+    return a > b ? a : b;
+#endif
+}
+
+// a < b ? a : b in each lane, so b where either is NaN.
+inline Floats smaller(const Floats& a, const Floats& b) {
+#if defined(__SSE__)
+    return _mm_min_ps(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
 
 // a = a < b ? a : b in each lane, so b where a is NaN.
 inline void limitAbove(Floats& a, const Floats& b) {
-#if defined(__SSE__)
-    a = _mm_min_ps(a, b);
-#else
-    a = a < b ? a : b;
-#endif
+    a = smaller(a, b);
 }
 
 // a = b > a ? b : a in each lane, so a where b is NaN.
 inline void raiseTo(Floats& a, const Floats& b) {
+    a = larger(b, a);
+}
+
+// Bit k set where lane k of a comparison result is true.
+inline unsigned laneBits(const Ints& mask) {
 #if defined(__SSE__)
-    a = _mm_max_ps(b, a);
+    return static_cast<unsigned>(_mm_movemask_ps((__m128)mask));
 #else
-    a = b > a ? b : a;
+    return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
+}
+
+inline unsigned laneBits(const Longs& mask) {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_pd((__m128d)mask));
+#else
+    return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2));
+#endif
+}
+
+// Lanes 0 and 1 in double precision (exact).
+inline Doubles widenLow(const Floats& v) {
+#if defined(__SSE2__)
+    return _mm_cvtps_pd(v);
+#else
+    return Doubles{v[0], v[1]};
+#endif
+}
+
+// Lanes 2 and 3 in double precision (exact).
+inline Doubles widenHigh(const Floats& v) {
+#if defined(__SSE2__)
+    return _mm_cvtps_pd(_mm_movehl_ps(v, v));
+#else
+    return Doubles{v[2], v[3]};
+#endif
+}
+
+// Both lanes rounded to single precision, in lanes 0 and 1; lanes 2 and 3 are zero.
+inline Floats narrow(const Doubles& v) {
+#if defined(__SSE2__)
+    return _mm_cvtpd_ps(v);
+#else
+    return Floats{static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f, 0.0f};
 #endif
 }
 

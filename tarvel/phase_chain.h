@@ -28,6 +28,9 @@ public:
         }
     }
 
+    // The phase that next returns.
+    float current() const { return phase; }
+
     // The way the increment needs, for next.
     Step step() const { return way; }
 

@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "four_floats.h"
+#include "simd.h"
 #include "synthesis.h"
 
 namespace zu::tarvel {
@@ -32,17 +32,18 @@ public:
 
     // Blends the half-wave of n samples (1 to kLongest) of polarity 1 (positive) or 2 that
     // starts at ring position `start` into the ring: value × dry + shape value × wet. Reads and
-    // writes positions start & ~3 to that + 4 × kGroups - 1, which must lie in the ring; those
-    // outside the half-wave keep their values.
+    // writes the groups of four positions from start & ~3 on that hold the half-wave's n + 1, at
+    // most kGroups, which must lie in the ring; positions outside the half-wave keep their values.
     void blend(float* ring, std::int32_t start, std::int32_t n, std::int32_t polarity, float wet,
                float dry) const {
         const std::int32_t offset = start & 3;
-        const Floats4* values = rows[offset][polarity - 1][n];
-        const Ints4* inside = lanes[offset][n];
+        const simd::Floats* values = rows[offset][polarity - 1][n];
+        const simd::Ints* inside = lanes[offset][n];
         float* p = ring + (start - offset);
-        for (std::int32_t g = 0; g < kGroups; ++g) {
-            const Floats4 a = load4(p + 4 * g);
-            store4(p + 4 * g, inside[g] ? a * dry + values[g] * wet : a);
+        const std::int32_t groups = (offset + n + 4) / 4;
+        for (std::int32_t g = 0; g < groups; ++g) {
+            const simd::Floats a = simd::load(p + 4 * g);
+            simd::store(p + 4 * g, inside[g] ? a * dry + values[g] * wet : a);
         }
     }
 
@@ -59,8 +60,8 @@ private:
 
     void make(const Key& key, float positiveStart, float negativeStart);
     // By the start's position within its four, the polarity and n.
-    Floats4 rows[4][2][kLongest + 1][kGroups] = {};
-    Ints4 lanes[4][kLongest + 1][kGroups] = {};
+    simd::Floats rows[4][2][kLongest + 1][kGroups] = {};
+    simd::Ints lanes[4][kLongest + 1][kGroups] = {};
 };
 
 } // namespace zu::tarvel

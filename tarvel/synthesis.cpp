@@ -1,12 +1,36 @@
 #include "synthesis.h"
 
-#include "four_floats.h"
+#include "exact_products.h"
 #include "phase_chain.h"
+#include "simd.h"
 #include "wave_shapes.h"
 
 namespace zu::tarvel {
 
 namespace {
+
+// ring value × dry + shape value × wet.
+struct Blend {
+    float dry;
+    float wet;
+
+    simd::Floats operator()(const simd::Floats& old, const simd::Floats& w) const {
+        return old * dry + w * wet;
+    }
+    float operator()(float old, float w) const { return old * dry + w * wet; }
+};
+
+// Blend's results to the bit for a wet gain below the smallest normal float, where nearly every
+// product is denormal.
+struct TinyBlend {
+    double dry;
+    double wet;
+
+    simd::Floats operator()(const simd::Floats& old, const simd::Floats& w) const {
+        return products(old, dry) + products(w, wet);
+    }
+    float operator()(float old, float w) const { return product(old, dry) + product(w, wet); }
+};
 
 template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
     const T w = waveValue<Shape>(phase);
@@ -18,71 +42,88 @@ template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
 
 // One pass, four positions at a time where they lie before the ring's end: their phases one
 // after the other, then their shape values side by side; lanes past the pass's last position
-// keep the ring's values.
-template <int Shape, bool Fold, bool Pair, Step S>
-void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ringSize,
-               const Pass& pass, float otherWet, float dry, float foldGain) {
-    const float wet = pass.wet;
+// keep the ring's values. Stops once `limit` positions or more are done and leaves `pass` at
+// what is left of it.
+template <int Shape, bool Fold, bool Pair, Step S, class Mix>
+void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ringSize, Pass& pass,
+               std::int32_t limit, const Mix& mix, const Mix& otherMix, float foldGain) {
     std::int32_t pos = pass.start;
     std::int32_t count = pass.count;
-    const Ints4 lanes{0, 1, 2, 3};
-    while (count > 0) {
+    const simd::Ints lanes{0, 1, 2, 3};
+    while (count > 0 && limit > 0) {
         if (pos + 4 <= ringSize) {
             const float p0 = chain.template next<S>();
             const float p1 = chain.template next<S>();
             const float p2 = chain.template next<S>();
             const float p3 = chain.template next<S>();
-            const Floats4 w = shapeAt<Shape, Fold>(Floats4{p0, p1, p2, p3}, foldGain);
-            const Ints4 inPass = lanes < count;
-            const Floats4 old = load4(ring + pos);
-            store4(ring + pos, inPass ? old * dry + w * wet : old);
+            const simd::Floats w = shapeAt<Shape, Fold>(simd::Floats{p0, p1, p2, p3}, foldGain);
+            const simd::Ints inPass = lanes < count;
+            const simd::Floats old = simd::load(ring + pos);
+            simd::store(ring + pos, inPass ? mix(old, w) : old);
             if constexpr (Pair) {
-                const Floats4 otherOld = load4(otherRing + pos);
-                store4(otherRing + pos, inPass ? otherOld * dry + w * otherWet : otherOld);
+                const simd::Floats otherOld = simd::load(otherRing + pos);
+                simd::store(otherRing + pos, inPass ? otherMix(otherOld, w) : otherOld);
             }
             pos += 4;
             count -= 4;
+            limit -= 4;
             if (pos == ringSize) pos = 0;
         } else {
             const float w = shapeAt<Shape, Fold>(chain.template next<S>(), foldGain);
-            ring[pos] = ring[pos] * dry + w * wet;
-            if constexpr (Pair) otherRing[pos] = otherRing[pos] * dry + w * otherWet;
+            ring[pos] = mix(ring[pos], w);
+            if constexpr (Pair) otherRing[pos] = otherMix(otherRing[pos], w);
             if (++pos == ringSize) pos = 0;
             --count;
+            --limit;
         }
     }
+    pass.start = pos;
+    pass.count = count > 0 ? count : 0;
+    pass.phase = chain.current();
 }
 
-template <int Shape, bool Fold, bool Pair>
-void blend(float* ring, float* otherRing, std::int32_t ringSize, const Pass& pass, float otherWet,
-           float dry, float foldGain) {
+template <int Shape, bool Fold, bool Pair, class Mix>
+void blend(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass, std::int32_t limit,
+           const Mix& mix, const Mix& otherMix, float foldGain) {
     PhaseChain chain(pass.phase, pass.increment);
     switch (chain.step()) {
     case Step::kPlain:
         return blendWith<Shape, Fold, Pair, Step::kPlain>(chain, ring, otherRing, ringSize, pass,
-                                                          otherWet, dry, foldGain);
+                                                          limit, mix, otherMix, foldGain);
     case Step::kEven:
         return blendWith<Shape, Fold, Pair, Step::kEven>(chain, ring, otherRing, ringSize, pass,
-                                                         otherWet, dry, foldGain);
+                                                         limit, mix, otherMix, foldGain);
     case Step::kGeneral:
         return blendWith<Shape, Fold, Pair, Step::kGeneral>(chain, ring, otherRing, ringSize, pass,
-                                                            otherWet, dry, foldGain);
+                                                            limit, mix, otherMix, foldGain);
     }
 }
 
 template <int Shape, bool Fold>
-void blendSingle(float* ring, std::int32_t ringSize, const Pass* passes, std::int32_t count,
-                 float dry, float foldGain) {
-    for (std::int32_t i = 0; i < count; ++i)
-        blend<Shape, Fold, false>(ring, ring, ringSize, passes[i], 0.0f, dry, foldGain);
+void blendSingle(float* ring, std::int32_t ringSize, Pass& pass, std::int32_t limit, float dry,
+                 float foldGain) {
+    if (tinyWet(pass.wet)) {
+        const TinyBlend mix{dry, pass.wet};
+        blend<Shape, Fold, false>(ring, ring, ringSize, pass, limit, mix, mix, foldGain);
+    } else {
+        const Blend mix{dry, pass.wet};
+        blend<Shape, Fold, false>(ring, ring, ringSize, pass, limit, mix, mix, foldGain);
+    }
 }
 
 template <int Shape, bool Fold>
-void blendPair(float* ring, float* otherRing, std::int32_t ringSize, const Pass* passes,
-               const Pass* otherPasses, std::int32_t count, float dry, float foldGain) {
-    for (std::int32_t i = 0; i < count; ++i)
-        blend<Shape, Fold, true>(ring, otherRing, ringSize, passes[i], otherPasses[i].wet, dry,
-                                 foldGain);
+void blendPair(float* ring, float* otherRing, std::int32_t ringSize, Pass pass, float otherWet,
+               float dry, float foldGain) {
+    if (tinyWet(pass.wet) || tinyWet(otherWet)) {
+        Pass other = pass;
+        other.wet = otherWet;
+        blendSingle<Shape, Fold>(ring, ringSize, pass, pass.count, dry, foldGain);
+        blendSingle<Shape, Fold>(otherRing, ringSize, other, other.count, dry, foldGain);
+        return;
+    }
+    const Blend mix{dry, pass.wet};
+    const Blend otherMix{dry, otherWet};
+    blend<Shape, Fold, true>(ring, otherRing, ringSize, pass, pass.count, mix, otherMix, foldGain);
 }
 
 template <int Shape, bool Fold>

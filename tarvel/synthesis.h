@@ -1,7 +1,10 @@
 // Writing synthetic half-waves into a delay ring.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "simd.h"
 
 namespace zu::tarvel {
 
@@ -15,15 +18,16 @@ struct Pass {
     float wet;
 };
 
-// Blends passes into a ring, in order: ring value × dry + shape value × wet. `pair` does the
-// same passes for two rings at once, each pass of the other ring with its own wet gain (the
-// other passes have the same positions and phases). A pass may rewrite the three positions
-// after its last one with the values they hold.
+// Blends a pass into a ring: ring value × dry + shape value × wet. `single` blends the first
+// `limit` positions of the pass, or a few more (up to a multiple of four), and leaves `pass` at
+// what is left of it (count 0 when done). `pair` blends the whole pass into two rings at once,
+// into the other with its own wet gain. A pass may rewrite the three positions after its last
+// one with the values they hold.
 struct Synthesiser {
-    using Single = void (*)(float* ring, std::int32_t ringSize, const Pass* passes,
-                            std::int32_t count, float dry, float foldGain);
-    using Pair = void (*)(float* ring, float* otherRing, std::int32_t ringSize, const Pass* passes,
-                          const Pass* otherPasses, std::int32_t count, float dry, float foldGain);
+    using Single = void (*)(float* ring, std::int32_t ringSize, Pass& pass, std::int32_t limit,
+                            float dry, float foldGain);
+    using Pair = void (*)(float* ring, float* otherRing, std::int32_t ringSize, Pass pass,
+                          float otherWet, float dry, float foldGain);
     // The shape values of `count` positions from `phase` in steps of `increment`, folded as
     // the blends fold them.
     using Values = void (*)(float* out, std::int32_t count, float phase, float increment,
@@ -31,6 +35,28 @@ struct Synthesiser {
     Single single;
     Pair pair;
     Values values;
+};
+
+// Whether a pass of this wet gain, near the smallest normal float, makes its products denormal
+// (shape values are 0 or above 2^-34 in size): the synthesiser then works them out in double
+// precision, to the same bits.
+inline constexpr float kTinyWet = 0x1p-100f;
+inline bool tinyWet(float wet) {
+    return simd::kExactDoubles && std::fabs(wet) < kTinyWet;
+}
+
+// What is left of a long half-wave whose synthesis runs a little ahead of the read position,
+// with the settings of the block that found it. Audio thread.
+struct Pending {
+    Pass pass{}; // count 0: nothing left
+    Synthesiser::Single single = nullptr;
+    float dry = 0.0f;
+    float foldGain = 0.0f;
+
+    // Blends the next `limit` positions left (or a few more).
+    void advance(float* ring, std::int32_t ringSize, std::int32_t limit) {
+        single(ring, ringSize, pass, limit, dry, foldGain);
+    }
 };
 
 // The synthesiser of a shape (0 to 6), with or without fold-back distortion; Square is never

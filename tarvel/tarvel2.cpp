@@ -42,6 +42,7 @@ void Tarvel2::suspend() {
     segmentStartL = segmentStartR = kNoSegment;
     polarityL = polarityR = 0;
     peakL = peakR = 0.0f;
+    pendingL.pass.count = pendingR.pass.count = 0;
     std::fill_n(delayLineL.get(), delaySamples + 1, 0.0f);
     std::fill_n(delayLineR.get(), delaySamples + 1, 0.0f);
 }

@@ -53,6 +53,12 @@ private:
     // 0 undetermined, 1 in a positive half-wave, 2 in a negative one.
     std::int32_t polarityL = 0;
     std::int32_t polarityR = 0;
+    // The long half-wave of each channel whose synthesis is still to finish; audio thread only.
+    zu::tarvel::Pending pendingL;
+    zu::tarvel::Pending pendingR;
+    // Frames for which the ring may still hold the denormal samples of half-waves near the
+    // smallest normal level; audio thread only.
+    std::int32_t exactReadsLeft = 0;
     // Shape values of short half-waves for the settings of the last block; audio thread only.
     zu::tarvel::ShortWaves shortWaves;
 };

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "exact_products.h"
 #include "float_bits.h"
-#include "four_floats.h"
 #include "simd.h"
 #include "synthesis.h"
 #include "tarvel2.h"
@@ -24,8 +24,12 @@
 namespace {
 
 using namespace zu::tarvel;
+namespace simd = zu::simd;
 
 constexpr std::int32_t kChunk = 32;
+// Longer half-waves are synthesised a little ahead of the read position, about one position per
+// frame, not all at once: no block pays for a half-wave as long as the ring.
+constexpr std::int32_t kAtOnce = 128;
 
 // The parameters as one block reads them.
 struct BlockSettings {
@@ -39,6 +43,8 @@ struct BlockSettings {
     float negativeStart;
     const Synthesiser& synthesiser;
     const ShortWaves& shortWaves;
+    // Frames for which outputs are scaled without denormal arithmetic (Tarvel2::exactReadsLeft).
+    std::int32_t* exactReads;
 };
 
 unsigned firstFrames(std::int32_t frames) {
@@ -54,13 +60,13 @@ public:
     unsigned zero = 0;
 
     // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
-    void note(Floats4 x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
-        const Floats4 zeroes{};
-        pos |= laneBits(x > zeroes) << k;
-        neg |= laneBits(x < zeroes) << k;
-        zer |= laneBits(x == zeroes) << k;
-        const Floats4 a = abs4(x);
-        store4(magnitudes + k, a == a ? a : zeroes);
+    void note(simd::Floats x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
+        const simd::Floats zeroes{};
+        pos |= simd::laneBits(x > zeroes) << k;
+        neg |= simd::laneBits(x < zeroes) << k;
+        zer |= simd::laneBits(x == zeroes) << k;
+        const simd::Floats a = simd::magnitude(x);
+        simd::store(magnitudes + k, a == a ? a : zeroes);
     }
 
     // Takes the sample of frame k (denormal flushed) into the masks, as note does for four.
@@ -75,8 +81,8 @@ public:
     // magnitudes for reads that reach past them.
     void finish(std::int32_t frames, unsigned pos, unsigned neg, unsigned zer) {
         const std::int32_t end = (frames + 3) / 4 * 4;
-        store4(magnitudes + end, Floats4{});
-        store4(magnitudes + end + 4, Floats4{});
+        simd::store(magnitudes + end, simd::Floats{});
+        simd::store(magnitudes + end + 4, simd::Floats{});
         const unsigned inChunk = firstFrames(frames);
         positive = pos & inChunk;
         negative = neg & inChunk;
@@ -87,20 +93,20 @@ public:
     // frames, more for longer runs.
     [[gnu::always_inline]] float largest(std::int32_t from, std::int32_t to) const {
         const std::int32_t length = to - from;
-        Floats4 m;
+        simd::Floats m;
         if (length <= 8) {
-            const Ints4 lanes{0, 1, 2, 3};
-            const Floats4 zeroes{};
-            const Floats4 a = load4(magnitudes + from);
-            const Floats4 b = load4(magnitudes + from + 4);
-            m = max4(lanes < length ? a : zeroes, lanes + 4 < length ? b : zeroes);
+            const simd::Ints lanes{0, 1, 2, 3};
+            const simd::Floats zeroes{};
+            const simd::Floats a = simd::load(magnitudes + from);
+            const simd::Floats b = simd::load(magnitudes + from + 4);
+            m = simd::larger(lanes < length ? a : zeroes, lanes + 4 < length ? b : zeroes);
         } else {
-            m = load4(magnitudes + to - 4);
+            m = simd::load(magnitudes + to - 4);
             for (std::int32_t k = from; k < to - 4; k += 4)
-                m = max4(load4(magnitudes + k), m);
+                m = simd::larger(simd::load(magnitudes + k), m);
         }
-        zu::simd::Floats top = m;
-        return zu::simd::largestOf(top);
+        simd::Floats top = m;
+        return simd::largestOf(top);
     }
 
 private:
@@ -108,12 +114,19 @@ private:
     alignas(16) float magnitudes[kChunk + 8];
 };
 
+// y × gain without denormal arithmetic, apart from the loop so that it stays a branch. Vectors
+// pass by reference: 32-bit Windows does not align the stack for them.
+[[gnu::noinline]] void scaleExactly(simd::Floats& y, float gain) {
+    y = products(y, gain);
+}
+
 // One channel's half-wave tracking, held in locals for the length of a block.
 struct Channel {
     float* ring;
     std::int32_t segmentStart;
     std::int32_t polarity;
     float peak;
+    Pending* pending;
 
     // How many frames from ring position w on can go in one chunk: fewer than keep the
     // half-wave in progress from reaching round the ring to them; at least one.
@@ -129,12 +142,25 @@ struct Channel {
                std::bit_cast<std::uint32_t>(peak) == std::bit_cast<std::uint32_t>(other.peak);
     }
 
+    // Before the ring positions from r on are read for `frames` frames: the pending half-wave
+    // synthesised at least through them, and by at least `frames` positions.
+    void runAhead(std::int32_t r, std::int32_t frames, std::int32_t ringSize) {
+        if (pending->pass.count == 0) return;
+        std::int32_t lead = pending->pass.start - r;
+        if (lead < 0) lead += ringSize;
+        pending->advance(ring, ringSize, std::max(frames - lead, frames));
+    }
+
+    void finishPending(std::int32_t ringSize) {
+        if (pending->pass.count != 0) pending->advance(ring, ringSize, pending->pass.count);
+    }
+
     // Follows the chunk's samples, stored from ring position w on: polarity, crossings and
     // peak, synthesising each accepted half-wave as it ends. With Pair, `other` is a second
-    // ring that receives the same half-waves (its channel has the same samples and state).
+    // channel that receives the same half-waves (it has the same samples and state).
     template <bool Pair>
     void follow(const ChunkSamples& x, std::int32_t frames, std::int32_t w, const BlockSettings& s,
-                float* other) {
+                Channel* other) {
         const unsigned nonZero = x.positive | x.negative;
         const unsigned notPositive = x.negative | x.zero;
         const unsigned notNegative = x.positive | x.zero;
@@ -142,6 +168,9 @@ struct Channel {
         std::int32_t sign = polarity;
         float top = peak;          // of the frames before peakFrom
         std::int32_t peakFrom = 0; // since the last accepted crossing, or the chunk's start
+        // A chunk of one frame ends at most one half-wave: it looks for a pending one only then.
+        bool waiting =
+            frames == 1 || pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
         unsigned ahead = firstFrames(frames);
         for (;;) {
             if (sign == 0) {
@@ -168,7 +197,7 @@ struct Channel {
                 top = found > top ? found : top;
             }
             // A half-wave holding an infinite sample is left as it is.
-            if (top <= FLT_MAX) synthesise<Pair>(start, n, sign, top * s.mix, s, other);
+            if (top <= FLT_MAX) waiting = synthesise<Pair>(start, n, sign, top, s, other, waiting);
             top = 0.0f;
             peakFrom = j;
             start = w + j;
@@ -180,21 +209,37 @@ struct Channel {
         peak = rest > top ? rest : top;
     }
 
-    // The half-wave of n samples from ring position `start`, of polarity `sign`.
+    // The half-wave of n samples from ring position `start`, of polarity `sign`, after what is
+    // left of the one before (when `waiting`). Whether it is left pending.
     template <bool Pair>
-    void synthesise(std::int32_t start, std::int32_t n, std::int32_t sign, float wet,
-                    const BlockSettings& s, float* other) {
-        if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize) {
-            s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
-            if constexpr (Pair) s.shortWaves.blend(other, start, n, sign, wet, s.dry);
-            return;
+    bool synthesise(std::int32_t start, std::int32_t n, std::int32_t sign, float peak,
+                    const BlockSettings& s, Channel* other, bool waiting) {
+        const float wet = peak * s.mix;
+        if (waiting) [[unlikely]] {
+            finishPending(s.ringSize);
+            if constexpr (Pair) other->finishPending(s.ringSize);
         }
-        const Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
-                        s.cycles / static_cast<float>(n), wet};
+        // Half-waves near the smallest normal level take the synthesiser's way for denormal
+        // products.
+        if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize &&
+            peak >= kTinyWet) {
+            s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
+            if constexpr (Pair) s.shortWaves.blend(other->ring, start, n, sign, wet, s.dry);
+            return false;
+        }
+        if (tinyWet(wet)) *s.exactReads = s.ringSize + kChunk; // until read round once
+        Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
+                  s.cycles / static_cast<float>(n), wet};
+        if (pass.count > kAtOnce) {
+            *pending = {pass, s.synthesiser.single, s.dry, s.foldGain};
+            if constexpr (Pair) *other->pending = *pending;
+            return true;
+        }
         if constexpr (Pair)
-            s.synthesiser.pair(ring, other, s.ringSize, &pass, &pass, 1, s.dry, s.foldGain);
+            s.synthesiser.pair(ring, other->ring, s.ringSize, pass, wet, s.dry, s.foldGain);
         else
-            s.synthesiser.single(ring, s.ringSize, &pass, 1, s.dry, s.foldGain);
+            s.synthesiser.single(ring, s.ringSize, pass, pass.count, s.dry, s.foldGain);
+        return false;
     }
 };
 
@@ -215,12 +260,28 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     const BlockSettings s{mix,           1.0f - mix,       foldGain,
                           cycles,        thresholdSamples, delaySamples + 1,
                           positiveStart, negativeStart,    shortWaves.synthesiser(),
-                          shortWaves};
+                          shortWaves,    &exactReadsLeft};
     const std::int32_t ringSize = s.ringSize;
     const float gain = kParameters[kOutputVolume].toUnits(values[kOutputVolume]);
+    // While the ring may hold the denormal samples of half-waves near the smallest normal
+    // level, the outputs are scaled without denormal arithmetic (to the same bits).
+    const auto scaled4 = [gain](const simd::Floats& y, bool exact) {
+        simd::Floats v = y;
+        if (exact)
+            scaleExactly(v, gain);
+        else
+            v *= gain;
+        return v;
+    };
+    const auto scaled = [gain](float y, bool exact) {
+        if (!exact) return y * gain;
+        simd::Floats v{y, 0.0f, 0.0f, 0.0f};
+        scaleExactly(v, gain);
+        return v[0];
+    };
 
-    Channel left{delayLineL.get(), segmentStartL, polarityL, peakL};
-    Channel right{delayLineR.get(), segmentStartR, polarityR, peakR};
+    Channel left{delayLineL.get(), segmentStartL, polarityL, peakL, &pendingL};
+    Channel right{delayLineR.get(), segmentStartR, polarityR, peakR, &pendingR};
     float* const ringL = left.ring;
     float* const ringR = right.ring;
     const float* const in0 = inputs[0];
@@ -234,11 +295,11 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
         else
             *out = y;
     };
-    const auto put4 = [](float* out, Floats4 y) {
+    const auto put4 = [](float* out, simd::Floats y) {
         if constexpr (Adding)
-            store4(out, load4(out) + y);
+            simd::store(out, simd::load(out) + y);
         else
-            store4(out, y);
+            simd::store(out, y);
     };
 
     ChunkSamples x0, x1;
@@ -253,29 +314,41 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
             frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
         unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
         bool alike = true; // the channels' samples are the same bits
+        const bool exact = exactReadsLeft > 0;
+        if (frames > 1) {
+            left.runAhead(r, frames, ringSize);
+            right.runAhead(r, frames, ringSize);
+        }
         // Frame by frame: the inputs are read before the outputs are written (they may be the
         // same buffers), and each ring position is read before the next frame stores there.
         // A chunk of one frame reads after its synthesis, as the one frame a half-wave filling
         // the whole ring may end in requires.
         std::int32_t k = 0;
-        if (frames >= 4) {
-            Ints4 differ{}; // the bits in which the channels' samples differ
+        // The four-frame groups, with the outputs scaled one way or the other throughout.
+        const auto groups = [&]<bool Exact>() __attribute__((always_inline)) {
+            simd::Ints differ{}; // the bits in which the channels' samples differ
             for (; k + 4 <= frames; k += 4) {
-                Floats4 a = load4(in0 + i + k);
-                Floats4 b = load4(in1 + i + k);
-                zu::simd::flushDenormals(a);
-                zu::simd::flushDenormals(b);
-                const Floats4 y0 = load4(ringL + r + k) * gain;
-                const Floats4 y1 = load4(ringR + r + k) * gain;
-                store4(ringL + w + k, a);
-                store4(ringR + w + k, b);
+                simd::Floats a = simd::load(in0 + i + k);
+                simd::Floats b = simd::load(in1 + i + k);
+                simd::flushDenormals(a);
+                simd::flushDenormals(b);
+                const simd::Floats y0 = scaled4(simd::load(ringL + r + k), Exact);
+                const simd::Floats y1 = scaled4(simd::load(ringR + r + k), Exact);
+                simd::store(ringL + w + k, a);
+                simd::store(ringR + w + k, b);
                 put4(out0 + i + k, y0);
                 put4(out1 + i + k, y1);
                 x0.note(a, k, pos0, neg0, zer0);
                 x1.note(b, k, pos1, neg1, zer1);
-                differ |= reinterpret_cast<Ints4>(a) ^ reinterpret_cast<Ints4>(b);
+                differ |= reinterpret_cast<simd::Ints>(a) ^ reinterpret_cast<simd::Ints>(b);
             }
-            alike = laneBits(differ != Ints4{}) == 0;
+            alike = simd::laneBits(differ != simd::Ints{}) == 0;
+        };
+        if (frames >= 4) {
+            if (exact) [[unlikely]]
+                groups.template operator()<true>();
+            else
+                groups.template operator()<false>();
         }
         // Then one frame at a time: the chunks of fewer than four frames (so that short calls
         // pay for no four-frame groups) and the last frames of longer ones.
@@ -283,8 +356,8 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
             const float a = zu::withoutDenormal(in0[i + k]);
             const float b = zu::withoutDenormal(in1[i + k]);
             if (frames > 1) {
-                const float y0 = ringL[r + k] * gain;
-                const float y1 = ringR[r + k] * gain;
+                const float y0 = scaled(ringL[r + k], exact);
+                const float y1 = scaled(ringR[r + k], exact);
                 put(out0 + i + k, y0);
                 put(out1 + i + k, y1);
             }
@@ -298,7 +371,7 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
         x1.finish(frames, pos1, neg1, zer1);
         if (alike && left == right) {
             // Both channels alike: one pass over the crossings serves both rings.
-            left.follow<true>(x0, frames, w, s, ringR);
+            left.follow<true>(x0, frames, w, s, &right);
             right.segmentStart = left.segmentStart;
             right.polarity = left.polarity;
             right.peak = left.peak;
@@ -307,9 +380,17 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
             right.follow<false>(x1, frames, w, s, nullptr);
         }
         if (frames == 1) {
-            put(out0 + i, ringL[r] * gain);
-            put(out1 + i, ringR[r] * gain);
+            left.runAhead(r, 1, ringSize);
+            right.runAhead(r, 1, ringSize);
+            if (exact) [[unlikely]] {
+                put(out0 + i, scaled(ringL[r], true));
+                put(out1 + i, scaled(ringR[r], true));
+            } else {
+                put(out0 + i, ringL[r] * gain);
+                put(out1 + i, ringR[r] * gain);
+            }
         }
+        if (exact) exactReadsLeft -= frames;
         writePos = w + frames - 1;
         i += frames;
     }

@@ -1,6 +1,6 @@
 // The seven synthetic shapes, the fold-back distortion and the phase step of the synthesis.
 // The phase runs over (-1, 1]; one cycle of a shape spans a phase range of 2. The shapes and
-// the fold take a float or four floats side by side (four_floats.h).
+// the fold take a float or four floats side by side (simd.h).
 #pragma once
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// The target's ChannelPair (SSE2 on x86-64) against the single-channel arithmetic it replaces.
+// ChannelPair against the single-channel arithmetic it replaces.
 #include <gtest/gtest.h>
 
 #include <bit>
