@@ -31,14 +31,15 @@ constexpr float wholeStep(double scaled, std::int32_t lowest, std::int32_t highe
 }
 
 // The inverse of a stepped scale for the step nearest `units`: exactly 0 and 1 at the ends,
-// else the normalised value whose scaled value is the middle of the step (unscaled maps a
-// scaled value back), so that its whole part is the step whatever the rounding.
+// else the normalised value whose scaled value lies a quarter into the step (unscaled maps a
+// scaled value back), so that both its whole part and its rounding give the step whatever the
+// float error: an effect truncates, a panel's caption may round.
 template <class Unscaled>
-float stepMiddle(float units, std::int32_t lowest, std::int32_t highest, Unscaled unscaled) {
+float stepValue(float units, std::int32_t lowest, std::int32_t highest, Unscaled unscaled) {
     const double step = std::nearbyint(static_cast<double>(units));
     if (!(step > lowest)) return 0.0f;
     if (step >= highest) return 1.0f;
-    return withinUnit(unscaled(step + 0.5));
+    return withinUnit(unscaled(step + 0.25));
 }
 
 } // namespace zu::scales

@@ -15,7 +15,7 @@ inline float bitDepth(float value) {
     return scales::wholeStep(static_cast<double>(value) * 14.0 + 2.0, 2, 16);
 }
 inline float bitDepthValue(float bits) {
-    return scales::stepMiddle(bits, 2, 16, [](double s) { return (s - 2.0) / 14.0; });
+    return scales::stepValue(bits, 2, 16, [](double s) { return (s - 2.0) / 14.0; });
 }
 
 // 100..40000 Hz: the whole part of value × 39900 + 100.
@@ -23,14 +23,14 @@ inline float captureRate(float value) {
     return scales::wholeStep(static_cast<double>(value) * 39900.0 + 100.0, 100, 40000);
 }
 inline float captureRateValue(float hz) {
-    return scales::stepMiddle(hz, 100, 40000, [](double s) { return (s - 100.0) / 39900.0; });
+    return scales::stepValue(hz, 100, 40000, [](double s) { return (s - 100.0) / 39900.0; });
 }
 
 inline float interpolation(float value) {
     return scales::wholeStep(static_cast<double>(value) * 0.999 * 2.0, 0, 1);
 }
 inline float interpolationValue(float on) {
-    return scales::stepMiddle(on, 0, 1, [](double s) { return s / (0.999 * 2.0); });
+    return scales::stepValue(on, 0, 1, [](double s) { return s / (0.999 * 2.0); });
 }
 
 inline constexpr const char* kInterpolationNames[] = {"No", "Yes"};

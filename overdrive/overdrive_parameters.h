@@ -16,7 +16,7 @@ inline float driveLevel(float value) {
     return scales::wholeStep(static_cast<double>(value) * value * 0.999999 * 100.0, 0, 99);
 }
 inline float driveValue(float level) {
-    return scales::stepMiddle(level, 0, 99, [](double s) { return std::sqrt(s / 99.9999); });
+    return scales::stepValue(level, 0, 99, [](double s) { return std::sqrt(s / 99.9999); });
 }
 
 // Volume is the output's gain factor itself.

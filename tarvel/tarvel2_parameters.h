@@ -28,7 +28,7 @@ inline float transposeSteps(float value) {
     return scales::wholeStep(static_cast<double>(value) * 100.0, 0, 100);
 }
 inline float transposeValue(float steps) {
-    return scales::stepMiddle(steps, 0, 100, [](double s) { return s / 100.0; });
+    return scales::stepValue(steps, 0, 100, [](double s) { return s / 100.0; });
 }
 
 // The shortest half-wave replaced, 1..1000 frames: the whole part of value × 999 + 1.
@@ -36,7 +36,7 @@ inline float thresholdFrames(float value) {
     return scales::wholeStep(static_cast<double>(value) * 999.0 + 1.0, 1, 1000);
 }
 inline float thresholdValue(float frames) {
-    return scales::stepMiddle(frames, 1, 1000, [](double s) { return (s - 1.0) / 999.0; });
+    return scales::stepValue(frames, 1, 1000, [](double s) { return (s - 1.0) / 999.0; });
 }
 
 // The output's gain: twice the value.

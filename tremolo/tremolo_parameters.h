@@ -28,7 +28,7 @@ inline float shapeIndex(float value) {
     return scales::wholeStep(static_cast<double>(value) * 0.999 * kNumLfoShapes, 0, kExpDown);
 }
 inline float shapeValue(float index) {
-    return scales::stepMiddle(index, 0, kExpDown,
+    return scales::stepValue(index, 0, kExpDown,
                               [](double s) { return s / (0.999 * kNumLfoShapes); });
 }
 
@@ -36,7 +36,7 @@ inline float stereoIndex(float value) {
     return scales::wholeStep(static_cast<double>(value) * 0.999 * 2.0, 0, 1);
 }
 inline float stereoValue(float index) {
-    return scales::stepMiddle(index, 0, 1, [](double s) { return s / (0.999 * 2.0); });
+    return scales::stepValue(index, 0, 1, [](double s) { return s / (0.999 * 2.0); });
 }
 
 inline constexpr const char* kShapeNames[kNumLfoShapes] = {

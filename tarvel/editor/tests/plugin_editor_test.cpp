@@ -196,6 +196,23 @@ TEST_F(EditorTest, CaptionsFollowTheParametersAtTheNextIdle) {
     EXPECT_TRUE(automation().empty());
 }
 
+// A stepped value set in its units (as an LV2 host or zu-render sets it) shows that number on
+// the slider's caption, which rounds, while the effect takes its whole part.
+TEST_F(EditorTest, ASteppedValueSetInUnitsShowsThoseUnits) {
+    open();
+    for (const VstInt32 index : {Tarvel2::kTranspose, Tarvel2::kThreshold}) {
+        const zu::Parameter& p = Tarvel2::kParameters[index];
+        TZuSlider& slider = index == Tarvel2::kTranspose ? *form().SOctave : *form().SMinSamples;
+        for (int units = static_cast<int>(p.minimum); units <= static_cast<int>(p.maximum);
+             ++units) {
+            const float value = p.toNormalised(static_cast<float>(units));
+            ASSERT_EQ(p.toUnits(value), static_cast<float>(units)) << p.symbol;
+            set(index, value);
+            ASSERT_EQ(slider.ValueCaption(), std::to_string(units)) << p.symbol;
+        }
+    }
+}
+
 TEST_F(EditorTest, HostAutomationMovesTheSliderWithoutAnEcho) {
     open();
     record->setParameter(record, Tarvel2::kMix, 0.5f);
