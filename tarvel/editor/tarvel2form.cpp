@@ -1,8 +1,8 @@
 #include "tarvel2form.h"
 
-#include <cmath>
 #include <utility>
 
+#include "decibels.h"
 #include "editor_resources.h"
 #include "helpform.h"
 #include "inputform.h"
@@ -166,7 +166,9 @@ void TTarvelForm::SMixValueClick(TObject*) {
 
 void TTarvelForm::SVolumeValueClick(TObject*) {
     EnterValue(Tarvel2::kOutputVolume, "Output volume", -40, 6, SVolume->ValueCaption(),
-               [](double x) { return std::pow(10.0, x / 20) * 0.5; });
+               [](double x) {
+                   return zu::tarvel::outputGainValue(static_cast<float>(zu::decibelsToGain(x)));
+               });
 }
 
 template <class Convert>

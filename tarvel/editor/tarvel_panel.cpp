@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "decibels.h"
 #include "tarvel2_parameters.h"
 
 namespace {
@@ -133,5 +134,7 @@ void TarvelPanel::Update() {
     showValue(*form.SMix, mix, fixed(mix * 100, 0, 3) + "/" + fixed(100 - mix * 100, 0, 3));
     const double volume = parameter(Index::kOutputVolume);
     showValue(*form.SVolume, volume,
-              volume > 0 ? fixed(20 * std::log10(volume * 2), 1) : std::string("-Inf"));
+              volume > 0
+                  ? fixed(zu::gainToDecibels(zu::tarvel::outputGain(static_cast<float>(volume))), 1)
+                  : std::string("-Inf"));
 }
