@@ -32,16 +32,16 @@ public:
 
     // Blends the half-wave of n samples (1 to kLongest) of polarity 1 (positive) or 2 that
     // starts at ring position `start` into the ring: value × dry + shape value × wet. Reads and
-    // writes the groups of four positions from start & ~3 on that hold the half-wave's n + 1, at
-    // most kGroups, which must lie in the ring; positions outside the half-wave keep their values.
+    // writes positions start & ~3 to that + 4 × kGroups - 1 (always all of them: a count that
+    // followed n would be a branch that noise mispredicts), which must lie in the ring; those
+    // outside the half-wave keep their values.
     void blend(float* ring, std::int32_t start, std::int32_t n, std::int32_t polarity, float wet,
                float dry) const {
         const std::int32_t offset = start & 3;
         const simd::Floats* values = rows[offset][polarity - 1][n];
         const simd::Ints* inside = lanes[offset][n];
         float* p = ring + (start - offset);
-        const std::int32_t groups = (offset + n + 4) / 4;
-        for (std::int32_t g = 0; g < groups; ++g) {
+        for (std::int32_t g = 0; g < kGroups; ++g) {
             const simd::Floats a = simd::load(p + 4 * g);
             simd::store(p + 4 * g, inside[g] ? a * dry + values[g] * wet : a);
         }
