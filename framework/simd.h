@@ -80,21 +80,25 @@ inline void raiseTo(Floats& a, const Floats& b) {
     a = larger(b, a);
 }
 
-// Bit k set where lane k of a comparison result is true.
-inline unsigned laneBits(const Ints& mask) {
+// Bit k set where lane k of a comparison result is true: four 32-bit lanes or two 64-bit ones
+// (compilers differ in the integer type of a comparison's lanes, so any such vector is taken).
+template <class Mask> inline unsigned laneBits(const Mask& mask) {
+    static_assert(sizeof(Mask) == 16);
+    if constexpr (sizeof(mask[0]) == 4) {
+        const Ints m = (Ints)mask;
 #if defined(__SSE__)
-    return static_cast<unsigned>(_mm_movemask_ps((__m128)mask));
+        return static_cast<unsigned>(_mm_movemask_ps((__m128)m));
 #else
-    return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+        return static_cast<unsigned>((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
 #endif
-}
-
-inline unsigned laneBits(const Longs& mask) {
+    } else {
+        const Longs m = (Longs)mask;
 #if defined(__SSE2__)
-    return static_cast<unsigned>(_mm_movemask_pd((__m128d)mask));
+        return static_cast<unsigned>(_mm_movemask_pd((__m128d)m));
 #else
-    return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2));
+        return static_cast<unsigned>((m[0] & 1) | (m[1] & 2));
 #endif
+    }
 }
 
 // Lanes 0 and 1 in double precision (exact).
