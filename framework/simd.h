@@ -43,6 +43,16 @@ inline void store(float* p, const Floats& v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+inline Ints load(const std::int32_t* p) {
+    Ints v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store(std::int32_t* p, const Ints& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
 // |v| in each lane, NaN kept.
 inline Floats magnitude(const Floats& v) {
     return (Floats)((Ints)v & kMagnitudeBits);

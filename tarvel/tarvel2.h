@@ -9,6 +9,7 @@
 #include "program_effect.h"
 #include "short_waves.h"
 #include "tarvel2_parameters.h"
+#include "wave_stage.h"
 
 class Tarvel2 : public zu::ProgramEffect<Tarvel2, zu::tarvel::Parameters> {
 public:
@@ -61,4 +62,6 @@ private:
     std::int32_t exactReadsLeft = 0;
     // Shape values of short half-waves for the settings of the last block; audio thread only.
     zu::tarvel::ShortWaves shortWaves;
+    // Short half-waves of the chunk in progress, blended at its end; audio thread only.
+    zu::tarvel::WaveStage stage;
 };

@@ -20,6 +20,7 @@
 #include "synthesis.h"
 #include "tarvel2.h"
 #include "wave_shapes.h"
+#include "wave_stage.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct BlockSettings {
     float negativeStart;
     const Synthesiser& synthesiser;
     const ShortWaves& shortWaves;
+    WaveStage& stage;
     // Frames for which outputs are scaled without denormal arithmetic (Tarvel2::exactReadsLeft).
     std::int32_t* exactReads;
 };
@@ -172,6 +174,7 @@ struct Channel {
         bool waiting =
             frames == 1 || pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
         unsigned ahead = firstFrames(frames);
+        s.stage.begin(w);
         for (;;) {
             if (sign == 0) {
                 const unsigned hits = nonZero & ahead;
@@ -197,16 +200,25 @@ struct Channel {
                 top = found > top ? found : top;
             }
             // A half-wave holding an infinite sample is left as it is.
-            if (top <= FLT_MAX) waiting = synthesise<Pair>(start, n, sign, top, s, other, waiting);
+            if (top <= FLT_MAX)
+                waiting = synthesise<Pair>(start, n, sign, top, s, other, waiting);
+            else
+                flush<Pair>(s, other);
             top = 0.0f;
             peakFrom = j;
             start = w + j;
             sign = (x.zero >> j & 1u) ? 0 : 3 - sign;
         }
+        flush<Pair>(s, other);
         const float rest = x.largest(peakFrom, frames);
         segmentStart = start;
         polarity = sign;
         peak = rest > top ? rest : top;
+    }
+
+    // Blends the half-waves staged so far (into both rings with Pair).
+    template <bool Pair> void flush(const BlockSettings& s, Channel* other) {
+        s.stage.flush(ring, Pair ? other->ring : nullptr, s.dry);
     }
 
     // The half-wave of n samples from ring position `start`, of polarity `sign`, after what is
@@ -221,12 +233,11 @@ struct Channel {
         }
         // Half-waves near the smallest normal level take the synthesiser's way for denormal
         // products.
-        if (n <= ShortWaves::kLongest && (start & ~3) + 4 * ShortWaves::kGroups <= s.ringSize &&
-            peak >= kTinyWet) {
-            s.shortWaves.blend(ring, start, n, sign, wet, s.dry);
-            if constexpr (Pair) s.shortWaves.blend(other->ring, start, n, sign, wet, s.dry);
+        if (n <= ShortWaves::kLongest && peak >= kTinyWet && s.stage.fits(start, n, s.ringSize)) {
+            s.stage.add(start, n, sign, wet, s.shortWaves);
             return false;
         }
+        flush<Pair>(s, other);
         if (tinyWet(wet)) *s.exactReads = s.ringSize + kChunk; // until read round once
         Pass pass{start, n + 1, sign == 1 ? s.positiveStart : s.negativeStart,
                   s.cycles / static_cast<float>(n), wet};
@@ -257,10 +268,18 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     const float positiveStart = startPhase(shape, true);
     const float negativeStart = startPhase(shape, false);
     shortWaves.prepare(shape, cycles, foldGain, fold, positiveStart, negativeStart);
-    const BlockSettings s{mix,           1.0f - mix,       foldGain,
-                          cycles,        thresholdSamples, delaySamples + 1,
-                          positiveStart, negativeStart,    shortWaves.synthesiser(),
-                          shortWaves,    &exactReadsLeft};
+    const BlockSettings s{mix,
+                          1.0f - mix,
+                          foldGain,
+                          cycles,
+                          thresholdSamples,
+                          delaySamples + 1,
+                          positiveStart,
+                          negativeStart,
+                          shortWaves.synthesiser(),
+                          shortWaves,
+                          stage,
+                          &exactReadsLeft};
     const std::int32_t ringSize = s.ringSize;
     const float gain = kParameters[kOutputVolume].toUnits(values[kOutputVolume]);
     // While the ring may hold the denormal samples of half-waves near the smallest normal

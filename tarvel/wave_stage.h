@@ -1,0 +1,89 @@
+// Short half-waves that follow one another, gathered and then blended into the ring in one
+// sweep: blending each on its own would make every half-wave wait for the ring positions the
+// one before just stored.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "short_waves.h"
+#include "simd.h"
+
+namespace zu::tarvel {
+
+// A run of half-waves, each starting where the one before ends: position `first` takes the
+// first one's value at its start, every later position up to `last` the value of the half-wave
+// it ends or lies inside, and each position where a half-wave starts then also that one's
+// start value (in that order, as blending them one by one does). Audio thread.
+class WaveStage {
+public:
+    // Positions a run of a chunk may span from the chunk's base (see begin): a short half-wave
+    // ending in a chunk of up to `chunk` frames starts at most kLongest positions before it.
+    static constexpr std::int32_t kSize = 64;
+
+    // Starts a chunk whose first stored sample goes to ring position w. Nothing may be staged.
+    void begin(std::int32_t w) { base = (w & ~3) - 8; }
+
+    // Whether the half-wave of n samples (1 to kLongest) from ring position `start` can be
+    // staged: it does not wrap, and the four positions from its last one rounded down to a
+    // multiple of four lie in the ring.
+    bool fits(std::int32_t start, std::int32_t n, std::int32_t ringSize) const {
+        return static_cast<std::uint32_t>(start - base) <= kSize - 20 &&
+               ((start + n) & ~3) + 4 <= ringSize;
+    }
+
+    // Adds the half-wave of n samples from `start` (which must fit, and start where the last
+    // one staged ended) of polarity 1 or 2, its values scaled by `wet`.
+    void add(std::int32_t start, std::int32_t n, std::int32_t polarity, float wet,
+             const ShortWaves& waves) {
+        const std::int32_t i = start - base;
+        const simd::Floats* tail = waves.tail(polarity, n);
+        simd::store(tails + i + 1, tail[0] * wet);
+        simd::store(tails + i + 5, tail[1] * wet);
+        heads[i] = waves.head(polarity, n) * wet;
+        headAt[i] = -1;
+        first = first < start ? first : start;
+        last = start + n;
+    }
+
+    // Blends the run into the ring (and the other ring, unless null): value × dry + staged
+    // value, and empties the stage.
+    void flush(float* ring, float* otherRing, float dry) {
+        if (first == kNone) return;
+        const simd::Ints lanes{0, 1, 2, 3};
+        for (std::int32_t pos = first & ~3; pos <= last; pos += 4) {
+            const std::int32_t i = pos - base;
+            const simd::Ints at = lanes + pos;
+            const simd::Ints inTail = (at > first) & (at <= last);
+            const simd::Ints inHead = simd::load(headAt + i);
+            const simd::Floats tail = simd::load(tails + i);
+            const simd::Floats head = simd::load(heads + i);
+            simd::store(headAt + i, simd::Ints{});
+            blend(ring + pos, inTail, tail, inHead, head, dry);
+            if (otherRing) blend(otherRing + pos, inTail, tail, inHead, head, dry);
+        }
+        first = kNone;
+    }
+
+private:
+    static constexpr std::int32_t kNone = INT_MAX;
+
+    static void blend(float* p, const simd::Ints& inTail, const simd::Floats& tail,
+                      const simd::Ints& inHead, const simd::Floats& head, float dry) {
+        simd::Floats v = simd::load(p);
+        v = inTail ? v * dry + tail : v;
+        v = inHead ? v * dry + head : v;
+        simd::store(p, v);
+    }
+
+    std::int32_t base = 0;
+    std::int32_t first = kNone;
+    std::int32_t last = 0;
+    // By position from base: the staged value of the half-wave a position ends or lies in
+    // (lanes past `last` are stale), and where a half-wave starts its start value.
+    alignas(16) float tails[kSize] = {};
+    alignas(16) float heads[kSize] = {};
+    alignas(16) std::int32_t headAt[kSize] = {};
+};
+
+} // namespace zu::tarvel
