@@ -5,7 +5,7 @@
 namespace zu::tarvel {
 
 void ShortWaves::make(const Key& key, float positiveStart, float negativeStart) {
-    synthesiserMade = synthesiserFor(key.shape, key.fold);
+    synthesiserMade = synthesiserFor(key.shape, key.fold, key.set);
     const Synthesiser& synthesiser = synthesiserMade;
     const float cycles = std::bit_cast<float>(key.cycles);
     const float foldGain = std::bit_cast<float>(key.foldGain);

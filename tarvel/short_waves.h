@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "instruction_set.h"
 #include "simd.h"
 #include "synthesis.h"
 
@@ -18,13 +19,13 @@ public:
     // Works the values and the synthesiser out again unless they were made for the same
     // settings. Audio thread.
     void prepare(int shape, float cycles, float foldGain, bool fold, float positiveStart,
-                 float negativeStart) {
+                 float negativeStart, InstructionSet set) {
         const Key key{shape, std::bit_cast<std::uint32_t>(cycles),
-                      std::bit_cast<std::uint32_t>(foldGain), fold};
+                      std::bit_cast<std::uint32_t>(foldGain), fold, set};
         if (!(key == made)) make(key, positiveStart, negativeStart);
     }
 
-    // The synthesiser of the settings last prepared.
+    // The synthesiser of the settings last prepared, for their instruction set.
     const Synthesiser& synthesiser() const { return synthesiserMade; }
 
     // The value of the first position of the half-wave of n samples (1 to kLongest) of
@@ -42,6 +43,7 @@ private:
         std::uint32_t cycles = 0;
         std::uint32_t foldGain = 0;
         bool fold = false;
+        InstructionSet set = InstructionSet::kSse2;
         bool operator==(const Key&) const = default;
     };
     Key made;

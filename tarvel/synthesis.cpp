@@ -138,33 +138,52 @@ void values(float* out, std::int32_t count, float phase, float increment, float 
     }
 }
 
-template <int Shape, bool Fold> constexpr Synthesiser synthesiser() {
+#if defined(ZU_AVX2_ROUTINE)
+template <int Shape, bool Fold>
+[[ZU_AVX2_ROUTINE]] void blendSingleAvx2(float* ring, std::int32_t ringSize, Pass& pass,
+                                         std::int32_t limit, float dry, float foldGain) {
+    blendSingle<Shape, Fold>(ring, ringSize, pass, limit, dry, foldGain);
+}
+
+template <int Shape, bool Fold>
+[[ZU_AVX2_ROUTINE]] void blendPairAvx2(float* ring, float* otherRing, std::int32_t ringSize,
+                                       Pass pass, float otherWet, float dry, float foldGain) {
+    blendPair<Shape, Fold>(ring, otherRing, ringSize, pass, otherWet, dry, foldGain);
+}
+#endif
+
+template <int Shape, bool Fold> Synthesiser synthesiser(InstructionSet set) {
+#if defined(ZU_AVX2_ROUTINE)
+    if (set == InstructionSet::kAvx2)
+        return {blendSingleAvx2<Shape, Fold>, blendPairAvx2<Shape, Fold>, values<Shape, Fold>};
+#endif
+    (void)set;
     return {blendSingle<Shape, Fold>, blendPair<Shape, Fold>, values<Shape, Fold>};
 }
 
-template <int Shape> constexpr Synthesiser synthesiser(bool fold) {
-    if constexpr (Shape == kSquare) return synthesiser<Shape, false>();
-    return fold ? synthesiser<Shape, true>() : synthesiser<Shape, false>();
+template <int Shape> Synthesiser synthesiser(bool fold, InstructionSet set) {
+    if constexpr (Shape == kSquare) return synthesiser<Shape, false>(set);
+    return fold ? synthesiser<Shape, true>(set) : synthesiser<Shape, false>(set);
 }
 
 } // namespace
 
-Synthesiser synthesiserFor(int shape, bool fold) {
+Synthesiser synthesiserFor(int shape, bool fold, InstructionSet set) {
     switch (shape) {
     case kSine:
-        return synthesiser<kSine>(fold);
+        return synthesiser<kSine>(fold, set);
     case kTriangle:
-        return synthesiser<kTriangle>(fold);
+        return synthesiser<kTriangle>(fold, set);
     case kSquare:
-        return synthesiser<kSquare>(fold);
+        return synthesiser<kSquare>(fold, set);
     case kSawUp:
-        return synthesiser<kSawUp>(fold);
+        return synthesiser<kSawUp>(fold, set);
     case kSawDown:
-        return synthesiser<kSawDown>(fold);
+        return synthesiser<kSawDown>(fold, set);
     case kExpUp:
-        return synthesiser<kExpUp>(fold);
+        return synthesiser<kExpUp>(fold, set);
     default:
-        return synthesiser<kExpDown>(fold);
+        return synthesiser<kExpDown>(fold, set);
     }
 }
 

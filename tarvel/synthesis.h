@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "instruction_set.h"
 #include "simd.h"
 
 namespace zu::tarvel {
@@ -59,8 +60,8 @@ struct Pending {
     }
 };
 
-// The synthesiser of a shape (0 to 6), with or without fold-back distortion; Square is never
-// folded.
-Synthesiser synthesiserFor(int shape, bool fold);
+// The synthesiser of a shape (0 to 6), with or without fold-back distortion (Square is never
+// folded), compiled for an instruction set.
+Synthesiser synthesiserFor(int shape, bool fold, InstructionSet set);
 
 } // namespace zu::tarvel

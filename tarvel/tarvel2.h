@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "instruction_set.h"
 #include "program_effect.h"
 #include "short_waves.h"
 #include "tarvel2_parameters.h"
@@ -29,8 +30,14 @@ private:
 
     // Any thread; the processing picks a change up at its next block.
     void deriveParameter(std::int32_t index, float value);
-    // The audio thread.
+    // The audio thread: runs `processFrames` as compiled for the instruction set chosen at load
+    // time.
     template <bool Adding> void run(float** inputs, float** outputs, std::int32_t sampleFrames);
+    template <bool Adding> void runAvx2(float** inputs, float** outputs, std::int32_t sampleFrames);
+    template <bool Adding>
+    void processFrames(float** inputs, float** outputs, std::int32_t sampleFrames);
+
+    const zu::tarvel::InstructionSet instructionSet = zu::tarvel::runningInstructionSet();
 
     std::unique_ptr<float[]> delayLineL;
     std::unique_ptr<float[]> delayLineR;

@@ -16,6 +16,7 @@
 
 #include "exact_products.h"
 #include "float_bits.h"
+#include "instruction_set.h"
 #include "simd.h"
 #include "synthesis.h"
 #include "tarvel2.h"
@@ -258,6 +259,23 @@ struct Channel {
 
 template <bool Adding>
 void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
+    if constexpr (kAvx2Built)
+        if (instructionSet == InstructionSet::kAvx2)
+            return runAvx2<Adding>(inputs, outputs, sampleFrames);
+    processFrames<Adding>(inputs, outputs, sampleFrames);
+}
+
+#if defined(ZU_AVX2_ROUTINE)
+template <bool Adding>
+[[ZU_AVX2_ROUTINE]] void Tarvel2::runAvx2(float** inputs, float** outputs,
+                                          std::int32_t sampleFrames) {
+    processFrames<Adding>(inputs, outputs, sampleFrames);
+}
+#endif
+
+template <bool Adding>
+[[gnu::always_inline]] inline void Tarvel2::processFrames(float** inputs, float** outputs,
+                                                          std::int32_t sampleFrames) {
     if (sampleFrames <= 0) return;
     const float mix = values[kMix];
     const float distortion = values[kWaveformDistortion];
@@ -267,7 +285,7 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     const float foldGain = 1.0f + distortion;
     const float positiveStart = startPhase(shape, true);
     const float negativeStart = startPhase(shape, false);
-    shortWaves.prepare(shape, cycles, foldGain, fold, positiveStart, negativeStart);
+    shortWaves.prepare(shape, cycles, foldGain, fold, positiveStart, negativeStart, instructionSet);
     const BlockSettings s{mix,
                           1.0f - mix,
                           foldGain,
