@@ -13,6 +13,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "exact_products.h"
 #include "float_bits.h"
@@ -28,7 +30,10 @@ namespace {
 using namespace zu::tarvel;
 namespace simd = zu::simd;
 
-constexpr std::int32_t kChunk = 32;
+// A frame's bit in a chunk's masks: chunks of 64 frames where such masks are one register.
+using FrameBits = std::conditional_t<sizeof(void*) >= 8, std::uint64_t, std::uint32_t>;
+constexpr std::int32_t kChunk = std::numeric_limits<FrameBits>::digits;
+static_assert(kChunk <= WaveStage::kLongestChunk);
 // Longer half-waves are synthesised a little ahead of the read position, about one position per
 // frame, not all at once: no block pays for a half-wave as long as the ring.
 constexpr std::int32_t kAtOnce = 128;
@@ -50,43 +55,43 @@ struct BlockSettings {
     std::int32_t* exactReads;
 };
 
-unsigned firstFrames(std::int32_t frames) {
-    return frames == 32 ? ~0u : (1u << frames) - 1u;
+FrameBits firstFrames(std::int32_t frames) {
+    return frames == kChunk ? ~FrameBits{0} : (FrameBits{1} << frames) - 1u;
 }
 
 // One channel's samples of a chunk: their signs as masks (bit k for frame k) and their
 // magnitudes, NaN taken as 0 as it never raises a peak.
 class ChunkSamples {
 public:
-    unsigned positive = 0;
-    unsigned negative = 0;
-    unsigned zero = 0;
+    FrameBits positive = 0;
+    FrameBits negative = 0;
+    FrameBits zero = 0;
 
     // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
-    void note(simd::Floats x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
+    void note(simd::Floats x, std::int32_t k, FrameBits& pos, FrameBits& neg, FrameBits& zer) {
         const simd::Floats zeroes{};
-        pos |= simd::laneBits(x > zeroes) << k;
-        neg |= simd::laneBits(x < zeroes) << k;
-        zer |= simd::laneBits(x == zeroes) << k;
+        pos |= FrameBits{simd::laneBits(x > zeroes)} << k;
+        neg |= FrameBits{simd::laneBits(x < zeroes)} << k;
+        zer |= FrameBits{simd::laneBits(x == zeroes)} << k;
         const simd::Floats a = simd::magnitude(x);
         simd::store(magnitudes + k, a == a ? a : zeroes);
     }
 
     // Takes the sample of frame k (denormal flushed) into the masks, as note does for four.
-    void noteOne(float x, std::int32_t k, unsigned& pos, unsigned& neg, unsigned& zer) {
-        pos |= static_cast<unsigned>(x > 0.0f) << k;
-        neg |= static_cast<unsigned>(x < 0.0f) << k;
-        zer |= static_cast<unsigned>(x == 0.0f) << k;
+    void noteOne(float x, std::int32_t k, FrameBits& pos, FrameBits& neg, FrameBits& zer) {
+        pos |= FrameBits{x > 0.0f} << k;
+        neg |= FrameBits{x < 0.0f} << k;
+        zer |= FrameBits{x == 0.0f} << k;
         magnitudes[k] = x == x ? std::fabs(x) : 0.0f;
     }
 
     // After the frames were noted: keeps the masks of those frames, and zeros after their
     // magnitudes for reads that reach past them.
-    void finish(std::int32_t frames, unsigned pos, unsigned neg, unsigned zer) {
+    void finish(std::int32_t frames, FrameBits pos, FrameBits neg, FrameBits zer) {
         const std::int32_t end = (frames + 3) / 4 * 4;
         simd::store(magnitudes + end, simd::Floats{});
         simd::store(magnitudes + end + 4, simd::Floats{});
-        const unsigned inChunk = firstFrames(frames);
+        const FrameBits inChunk = firstFrames(frames);
         positive = pos & inChunk;
         negative = neg & inChunk;
         zero = zer & inChunk;
@@ -164,9 +169,9 @@ struct Channel {
     template <bool Pair>
     void follow(const ChunkSamples& x, std::int32_t frames, std::int32_t w, const BlockSettings& s,
                 Channel* other) {
-        const unsigned nonZero = x.positive | x.negative;
-        const unsigned notPositive = x.negative | x.zero;
-        const unsigned notNegative = x.positive | x.zero;
+        const FrameBits nonZero = x.positive | x.negative;
+        const FrameBits notPositive = x.negative | x.zero;
+        const FrameBits notNegative = x.positive | x.zero;
         std::int32_t start = segmentStart;
         std::int32_t sign = polarity;
         float top = peak;          // of the frames before peakFrom
@@ -174,11 +179,11 @@ struct Channel {
         // A chunk of one frame ends at most one half-wave: it looks for a pending one only then.
         bool waiting =
             frames == 1 || pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
-        unsigned ahead = firstFrames(frames);
+        FrameBits ahead = firstFrames(frames);
         s.stage.begin(w);
         for (;;) {
             if (sign == 0) {
-                const unsigned hits = nonZero & ahead;
+                const FrameBits hits = nonZero & ahead;
                 if (hits == 0) break;
                 const int j = std::countr_zero(hits);
                 sign = (x.positive >> j & 1u) ? 1 : 2;
@@ -186,7 +191,7 @@ struct Channel {
                 ahead &= ~(hits ^ (hits - 1u));
                 continue;
             }
-            const unsigned hits = (sign == 1 ? notPositive : notNegative) & ahead;
+            const FrameBits hits = (sign == 1 ? notPositive : notNegative) & ahead;
             if (hits == 0) break;
             const int j = std::countr_zero(hits);
             ahead &= ~(hits ^ (hits - 1u));
@@ -349,7 +354,7 @@ template <bool Adding>
         std::int32_t frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
         if (frames > 1)
             frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
-        unsigned pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
+        FrameBits pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
         bool alike = true; // the channels' samples are the same bits
         const bool exact = exactReadsLeft > 0;
         if (frames > 1) {

@@ -17,9 +17,10 @@ namespace zu::tarvel {
 // start value (in that order, as blending them one by one does). Audio thread.
 class WaveStage {
 public:
-    // Positions a run of a chunk may span from the chunk's base (see begin): a short half-wave
-    // ending in a chunk of up to `chunk` frames starts at most kLongest positions before it.
-    static constexpr std::int32_t kSize = 64;
+    // The longest chunk, and the positions a run of its half-waves may span from the chunk's
+    // base (see begin): a short half-wave ending in it starts at most kLongest positions before.
+    static constexpr std::int32_t kLongestChunk = 64;
+    static constexpr std::int32_t kSize = kLongestChunk + 32;
 
     // Starts a chunk whose first stored sample goes to ring position w. Nothing may be staged.
     void begin(std::int32_t w) { base = (w & ~3) - 8; }
