@@ -3,10 +3,10 @@
 // shape; the output is the ring's oldest sample, 1102 samples late. A denormal input sample is
 // taken as a zero of its sign.
 //
-// Frames go in chunks of up to 32. A chunk's outputs are read and its samples stored four
-// frames at a time, their signs taken as bit masks; the crossings are then found from the masks
-// by counting trailing zeros, and the half-waves they end are synthesised in order. That gives
-// what frame-by-frame processing gives as long as no half-wave ending in the chunk reaches
+// Frames go in chunks of up to 64 (32 on 32-bit builds). A chunk's outputs are read and its samples
+// stored four frames at a time, their signs taken as bit masks; the crossings are then found from
+// the masks by counting trailing zeros, and the half-waves they end are synthesised in order. That
+// gives what frame-by-frame processing gives as long as no half-wave ending in the chunk reaches
 // round the ring to the positions the chunk reads and writes, which the chunk's length ensures.
 #include <algorithm>
 #include <bit>
