@@ -115,10 +115,11 @@ template <int Shape, bool Fold>
 void blendPair(float* ring, float* otherRing, std::int32_t ringSize, Pass pass, float otherWet,
                float dry, float foldGain) {
     if (tinyWet(pass.wet) || tinyWet(otherWet)) {
-        Pass other = pass;
-        other.wet = otherWet;
-        blendSingle<Shape, Fold>(ring, ringSize, pass, pass.count, dry, foldGain);
-        blendSingle<Shape, Fold>(otherRing, ringSize, other, other.count, dry, foldGain);
+        // TinyBlend's results are Blend's for any gains.
+        const TinyBlend mix{dry, pass.wet};
+        const TinyBlend otherMix{dry, otherWet};
+        blend<Shape, Fold, true>(ring, otherRing, ringSize, pass, pass.count, mix, otherMix,
+                                 foldGain);
         return;
     }
     const Blend mix{dry, pass.wet};

@@ -122,8 +122,8 @@ private:
     alignas(16) float magnitudes[kChunk + 8];
 };
 
-// y × gain without denormal arithmetic, apart from the loop so that it stays a branch. Vectors
-// pass by reference: 32-bit Windows does not align the stack for them.
+// y × gain without denormal arithmetic, apart from the one-frame loop so that it stays a branch.
+// Vectors pass by reference: 32-bit Windows does not align the stack for them.
 [[gnu::noinline]] void scaleExactly(simd::Floats& y, float gain) {
     y = products(y, gain);
 }
@@ -308,12 +308,7 @@ template <bool Adding>
     // While the ring may hold the denormal samples of half-waves near the smallest normal
     // level, the outputs are scaled without denormal arithmetic (to the same bits).
     const auto scaled4 = [gain](const simd::Floats& y, bool exact) {
-        simd::Floats v = y;
-        if (exact)
-            scaleExactly(v, gain);
-        else
-            v *= gain;
-        return v;
+        return exact ? products(y, gain) : y * gain;
     };
     const auto scaled = [gain](float y, bool exact) {
         if (!exact) return y * gain;
