@@ -176,9 +176,7 @@ struct Channel {
         std::int32_t sign = polarity;
         float top = peak;          // of the frames before peakFrom
         std::int32_t peakFrom = 0; // since the last accepted crossing, or the chunk's start
-        // A chunk of one frame ends at most one half-wave: it looks for a pending one only then.
-        bool waiting =
-            frames == 1 || pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
+        bool waiting = pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
         FrameBits ahead = firstFrames(frames);
         s.stage.begin(w);
         for (;;) {
@@ -220,6 +218,34 @@ struct Channel {
         segmentStart = start;
         polarity = sign;
         peak = rest > top ? rest : top;
+    }
+
+    // follow for a chunk of one frame, sample x (denormal flushed) stored at ring position w:
+    // the same steps without the masks.
+    template <bool Pair>
+    void followOne(float x, std::int32_t w, const BlockSettings& s, Channel* other) {
+        const float size = x == x ? std::fabs(x) : 0.0f;
+        if (polarity == 0) {
+            if (x > 0.0f || x < 0.0f) {
+                polarity = x > 0.0f ? 1 : 2;
+                if (segmentStart == Tarvel2::kNoSegment) segmentStart = w;
+            }
+        } else if (polarity == 1 ? !(x > 0.0f) && x == x : !(x < 0.0f) && x == x) {
+            std::int32_t n = w - segmentStart;
+            if (n < 0) n += s.ringSize;
+            if (n < s.threshold) {
+                polarity = 0; // too short: becomes part of the next half-wave
+            } else {
+                s.stage.begin(w);
+                if (peak <= FLT_MAX)
+                    synthesise<Pair>(segmentStart, n, polarity, peak, s, other, true);
+                flush<Pair>(s, other);
+                peak = 0.0f;
+                segmentStart = w;
+                polarity = x == 0.0f ? 0 : 3 - polarity;
+            }
+        }
+        peak = size > peak ? size : peak;
     }
 
     // Blends the half-waves staged so far (into both rings with Pair).
@@ -349,17 +375,45 @@ template <bool Adding>
         std::int32_t frames = r == 0 ? 1 : std::min({sampleFrames - i, ringSize - r, kChunk});
         if (frames > 1)
             frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
+        const bool exact = exactReadsLeft > 0;
+        if (frames == 1) {
+            // The inputs are read before the outputs are written (they may be the same
+            // buffers); the read follows the synthesis, as the one frame a half-wave filling the
+            // whole ring may end in requires.
+            const float a = zu::withoutDenormal(in0[i]);
+            const float b = zu::withoutDenormal(in1[i]);
+            ringL[w] = a;
+            ringR[w] = b;
+            if (std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) &&
+                left == right) {
+                left.followOne<true>(a, w, s, &right);
+                right.segmentStart = left.segmentStart;
+                right.polarity = left.polarity;
+                right.peak = left.peak;
+            } else {
+                left.followOne<false>(a, w, s, nullptr);
+                right.followOne<false>(b, w, s, nullptr);
+            }
+            left.runAhead(r, 1, ringSize);
+            right.runAhead(r, 1, ringSize);
+            if (exact) [[unlikely]] {
+                put(out0 + i, scaled(ringL[r], true));
+                put(out1 + i, scaled(ringR[r], true));
+                --exactReadsLeft;
+            } else {
+                put(out0 + i, ringL[r] * gain);
+                put(out1 + i, ringR[r] * gain);
+            }
+            writePos = w;
+            ++i;
+            continue;
+        }
         FrameBits pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
         bool alike = true; // the channels' samples are the same bits
-        const bool exact = exactReadsLeft > 0;
-        if (frames > 1) {
-            left.runAhead(r, frames, ringSize);
-            right.runAhead(r, frames, ringSize);
-        }
+        left.runAhead(r, frames, ringSize);
+        right.runAhead(r, frames, ringSize);
         // Frame by frame: the inputs are read before the outputs are written (they may be the
         // same buffers), and each ring position is read before the next frame stores there.
-        // A chunk of one frame reads after its synthesis, as the one frame a half-wave filling
-        // the whole ring may end in requires.
         std::int32_t k = 0;
         // The four-frame groups, with the outputs scaled one way or the other throughout.
         const auto groups = [&]<bool Exact>() __attribute__((always_inline)) {
@@ -387,17 +441,15 @@ template <bool Adding>
             else
                 groups.template operator()<false>();
         }
-        // Then one frame at a time: the chunks of fewer than four frames (so that short calls
-        // pay for no four-frame groups) and the last frames of longer ones.
+        // Then one frame at a time: the chunks of two or three frames (so that short calls pay
+        // for no four-frame groups) and the last frames of longer ones.
         for (; k < frames; ++k) {
             const float a = zu::withoutDenormal(in0[i + k]);
             const float b = zu::withoutDenormal(in1[i + k]);
-            if (frames > 1) {
-                const float y0 = scaled(ringL[r + k], exact);
-                const float y1 = scaled(ringR[r + k], exact);
-                put(out0 + i + k, y0);
-                put(out1 + i + k, y1);
-            }
+            const float y0 = scaled(ringL[r + k], exact);
+            const float y1 = scaled(ringR[r + k], exact);
+            put(out0 + i + k, y0);
+            put(out1 + i + k, y1);
             ringL[w + k] = a;
             ringR[w + k] = b;
             x0.noteOne(a, k, pos0, neg0, zer0);
@@ -415,17 +467,6 @@ template <bool Adding>
         } else {
             left.follow<false>(x0, frames, w, s, nullptr);
             right.follow<false>(x1, frames, w, s, nullptr);
-        }
-        if (frames == 1) {
-            left.runAhead(r, 1, ringSize);
-            right.runAhead(r, 1, ringSize);
-            if (exact) [[unlikely]] {
-                put(out0 + i, scaled(ringL[r], true));
-                put(out1 + i, scaled(ringR[r], true));
-            } else {
-                put(out0 + i, ringL[r] * gain);
-                put(out1 + i, ringR[r] * gain);
-            }
         }
         if (exact) exactReadsLeft -= frames;
         writePos = w + frames - 1;
