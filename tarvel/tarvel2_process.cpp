@@ -177,28 +177,10 @@ struct Channel {
         float top = peak;          // of the frames before peakFrom
         std::int32_t peakFrom = 0; // since the last accepted crossing, or the chunk's start
         bool waiting = pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
-        FrameBits ahead = firstFrames(frames);
+        const FrameBits inChunk = firstFrames(frames);
         s.stage.begin(w);
-        for (;;) {
-            if (sign == 0) {
-                const FrameBits hits = nonZero & ahead;
-                if (hits == 0) break;
-                const int j = std::countr_zero(hits);
-                sign = (x.positive >> j & 1u) ? 1 : 2;
-                if (start == Tarvel2::kNoSegment) start = w + j;
-                ahead &= ~(hits ^ (hits - 1u));
-                continue;
-            }
-            const FrameBits hits = (sign == 1 ? notPositive : notNegative) & ahead;
-            if (hits == 0) break;
-            const int j = std::countr_zero(hits);
-            ahead &= ~(hits ^ (hits - 1u));
-            std::int32_t n = w + j - start;
-            if (n < 0) n += s.ringSize;
-            if (n < s.threshold) {
-                sign = 0; // too short: becomes part of the next half-wave
-                continue;
-            }
+        // The half-wave of polarity `sign` from `start` that frame j ends, n samples long.
+        const auto accept = [&](int j, std::int32_t n) __attribute__((always_inline)) {
             if (j > peakFrom) {
                 const float found = x.largest(peakFrom, j);
                 top = found > top ? found : top;
@@ -211,7 +193,43 @@ struct Channel {
             top = 0.0f;
             peakFrom = j;
             start = w + j;
-            sign = (x.zero >> j & 1u) ? 0 : 3 - sign;
+        };
+        if (s.threshold == 1 && sign != 0 && nonZero == inChunk) {
+            // Every frame positive or negative, every half-wave long enough: each frame whose
+            // sign differs from the frame before ends one.
+            const FrameBits before = x.positive << 1 | (sign == 1 ? 1u : 0u);
+            for (FrameBits ends = (x.positive ^ before) & inChunk; ends != 0; ends &= ends - 1u) {
+                const int j = std::countr_zero(ends);
+                std::int32_t n = w + j - start;
+                if (n < 0) n += s.ringSize;
+                accept(j, n);
+                sign = 3 - sign;
+            }
+        } else {
+            FrameBits ahead = inChunk;
+            for (;;) {
+                if (sign == 0) {
+                    const FrameBits hits = nonZero & ahead;
+                    if (hits == 0) break;
+                    const int j = std::countr_zero(hits);
+                    sign = (x.positive >> j & 1u) ? 1 : 2;
+                    if (start == Tarvel2::kNoSegment) start = w + j;
+                    ahead &= ~(hits ^ (hits - 1u));
+                    continue;
+                }
+                const FrameBits hits = (sign == 1 ? notPositive : notNegative) & ahead;
+                if (hits == 0) break;
+                const int j = std::countr_zero(hits);
+                ahead &= ~(hits ^ (hits - 1u));
+                std::int32_t n = w + j - start;
+                if (n < 0) n += s.ringSize;
+                if (n < s.threshold) {
+                    sign = 0; // too short: becomes part of the next half-wave
+                    continue;
+                }
+                accept(j, n);
+                sign = (x.zero >> j & 1u) ? 0 : 3 - sign;
+            }
         }
         flush<Pair>(s, other);
         const float rest = x.largest(peakFrom, frames);
