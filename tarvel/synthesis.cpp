@@ -112,7 +112,7 @@ void blendSingle(float* ring, std::int32_t ringSize, Pass& pass, std::int32_t li
 }
 
 template <int Shape, bool Fold>
-void blendPair(float* ring, float* otherRing, std::int32_t ringSize, Pass pass, float otherWet,
+void blendPair(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass, float otherWet,
                float dry, float foldGain) {
     if (tinyWet(pass.wet) || tinyWet(otherWet)) {
         // TinyBlend's results are Blend's for any gains.
@@ -148,7 +148,7 @@ template <int Shape, bool Fold>
 
 template <int Shape, bool Fold>
 [[ZU_AVX2_ROUTINE]] void blendPairAvx2(float* ring, float* otherRing, std::int32_t ringSize,
-                                       Pass pass, float otherWet, float dry, float foldGain) {
+                                       Pass& pass, float otherWet, float dry, float foldGain) {
     blendPair<Shape, Fold>(ring, otherRing, ringSize, pass, otherWet, dry, foldGain);
 }
 #endif

@@ -22,12 +22,14 @@ struct Pass {
 // Blends a pass into a ring: ring value × dry + shape value × wet. `single` blends the first
 // `limit` positions of the pass, or a few more (up to a multiple of four), and leaves `pass` at
 // what is left of it (count 0 when done). `pair` blends the whole pass into two rings at once,
-// into the other with its own wet gain. A pass may rewrite the three positions after its last
-// one with the values they hold.
+// into the other with its own wet gain, and leaves `pass` used up. A pass may rewrite the three
+// positions after its last one with the values they hold.
 struct Synthesiser {
     using Single = void (*)(float* ring, std::int32_t ringSize, Pass& pass, std::int32_t limit,
                             float dry, float foldGain);
-    using Pair = void (*)(float* ring, float* otherRing, std::int32_t ringSize, Pass pass,
+    // Passes go by reference: a copy built field by field and read back whole would wait for
+    // the fields' stores.
+    using Pair = void (*)(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass,
                           float otherWet, float dry, float foldGain);
     // The shape values of `count` positions from `phase` in steps of `increment`, folded as
     // the blends fold them.

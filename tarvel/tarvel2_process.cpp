@@ -145,9 +145,14 @@ struct Channel {
         return std::max(ringSize - 1 - age, std::int32_t{1});
     }
 
+    // Field by field: a comparison of two fields at once would read them back wider than they
+    // were just stored, and wait for the stores.
     bool operator==(const Channel& other) const {
-        return segmentStart == other.segmentStart && polarity == other.polarity &&
-               std::bit_cast<std::uint32_t>(peak) == std::bit_cast<std::uint32_t>(other.peak);
+        const std::uint32_t differ =
+            static_cast<std::uint32_t>(segmentStart ^ other.segmentStart) |
+            static_cast<std::uint32_t>(polarity ^ other.polarity) |
+            (std::bit_cast<std::uint32_t>(peak) ^ std::bit_cast<std::uint32_t>(other.peak));
+        return differ == 0;
     }
 
     // Before the ring positions from r on are read for `frames` frames: the pending half-wave
