@@ -59,6 +59,15 @@ FrameBits firstFrames(std::int32_t frames) {
     return frames == kChunk ? ~FrameBits{0} : (FrameBits{1} << frames) - 1u;
 }
 
+// What the groups and single frames of a chunk note of one channel's samples, for
+// ChunkSamples::finish: sign bits, zeros and NaN, bit k for frame k.
+struct Notes {
+    FrameBits signs = 0;
+    FrameBits zeros = 0;
+    FrameBits nans = 0;    // of single frames
+    simd::Ints nanLanes{}; // any NaN lane of the groups
+};
+
 // One channel's samples of a chunk: their signs as masks (bit k for frame k) and their
 // magnitudes, NaN taken as 0 as it never raises a peak.
 class ChunkSamples {
@@ -67,34 +76,41 @@ public:
     FrameBits negative = 0;
     FrameBits zero = 0;
 
-    // Takes the four samples of frames k to k + 3 (denormals flushed) into the masks.
-    void note(simd::Floats x, std::int32_t k, FrameBits& pos, FrameBits& neg, FrameBits& zer) {
-        const simd::Floats zeroes{};
-        pos |= FrameBits{simd::laneBits(x > zeroes)} << k;
-        neg |= FrameBits{simd::laneBits(x < zeroes)} << k;
-        zer |= FrameBits{simd::laneBits(x == zeroes)} << k;
-        const simd::Floats a = simd::magnitude(x);
-        simd::store(magnitudes + k, a == a ? a : zeroes);
+    // Notes the four samples of frames k to k + 3 (denormals flushed).
+    void note(const simd::Floats& x, std::int32_t k, Notes& notes) {
+        notes.signs |= FrameBits{simd::laneBits((simd::Ints)x)} << k;
+        notes.zeros |= FrameBits{simd::laneBits(x == simd::Floats{})} << k;
+        notes.nanLanes |= x != x;
+        simd::store(magnitudes + k, simd::magnitude(x));
     }
 
-    // Takes the sample of frame k (denormal flushed) into the masks, as note does for four.
-    void noteOne(float x, std::int32_t k, FrameBits& pos, FrameBits& neg, FrameBits& zer) {
-        pos |= FrameBits{x > 0.0f} << k;
-        neg |= FrameBits{x < 0.0f} << k;
-        zer |= FrameBits{x == 0.0f} << k;
-        magnitudes[k] = x == x ? std::fabs(x) : 0.0f;
+    // Notes the sample of frame k (denormal flushed), as note does for four.
+    void noteOne(float x, std::int32_t k, Notes& notes) {
+        notes.signs |= FrameBits{std::signbit(x)} << k;
+        notes.zeros |= FrameBits{x == 0.0f} << k;
+        notes.nans |= FrameBits{x != x} << k;
+        magnitudes[k] = std::fabs(x);
     }
 
-    // After the frames were noted: keeps the masks of those frames, and zeros after their
-    // magnitudes for reads that reach past them.
-    void finish(std::int32_t frames, FrameBits pos, FrameBits neg, FrameBits zer) {
+    // After the frames were noted: the masks of those frames (a NaN is neither positive,
+    // negative nor zero, and its magnitude becomes 0), and zeros after their magnitudes for
+    // reads that reach past them.
+    void finish(std::int32_t frames, const Notes& notes) {
         const std::int32_t end = (frames + 3) / 4 * 4;
         simd::store(magnitudes + end, simd::Floats{});
         simd::store(magnitudes + end + 4, simd::Floats{});
         const FrameBits inChunk = firstFrames(frames);
-        positive = pos & inChunk;
-        negative = neg & inChunk;
-        zero = zer & inChunk;
+        FrameBits neither = notes.zeros;
+        if (notes.nans != 0 || simd::laneBits(notes.nanLanes) != 0) [[unlikely]] {
+            for (std::int32_t k = 0; k < frames; ++k)
+                if (magnitudes[k] != magnitudes[k]) {
+                    magnitudes[k] = 0.0f;
+                    neither |= FrameBits{1} << k;
+                }
+        }
+        positive = ~notes.signs & ~neither & inChunk;
+        negative = notes.signs & ~neither & inChunk;
+        zero = notes.zeros & inChunk;
     }
 
     // The largest magnitude of frames [from, to), to > from: two reads of four for up to eight
@@ -431,7 +447,7 @@ template <bool Adding>
             ++i;
             continue;
         }
-        FrameBits pos0 = 0, neg0 = 0, zer0 = 0, pos1 = 0, neg1 = 0, zer1 = 0;
+        Notes notes0, notes1;
         bool alike = true; // the channels' samples are the same bits
         left.runAhead(r, frames, ringSize);
         right.runAhead(r, frames, ringSize);
@@ -452,8 +468,8 @@ template <bool Adding>
                 simd::store(ringR + w + k, b);
                 put4(out0 + i + k, y0);
                 put4(out1 + i + k, y1);
-                x0.note(a, k, pos0, neg0, zer0);
-                x1.note(b, k, pos1, neg1, zer1);
+                x0.note(a, k, notes0);
+                x1.note(b, k, notes1);
                 differ |= reinterpret_cast<simd::Ints>(a) ^ reinterpret_cast<simd::Ints>(b);
             }
             alike = simd::laneBits(differ != simd::Ints{}) == 0;
@@ -475,12 +491,12 @@ template <bool Adding>
             put(out1 + i + k, y1);
             ringL[w + k] = a;
             ringR[w + k] = b;
-            x0.noteOne(a, k, pos0, neg0, zer0);
-            x1.noteOne(b, k, pos1, neg1, zer1);
+            x0.noteOne(a, k, notes0);
+            x1.noteOne(b, k, notes1);
             alike = alike && std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
         }
-        x0.finish(frames, pos0, neg0, zer0);
-        x1.finish(frames, pos1, neg1, zer1);
+        x0.finish(frames, notes0);
+        x1.finish(frames, notes1);
         if (alike && left == right) {
             // Both channels alike: one pass over the crossings serves both rings.
             left.follow<true>(x0, frames, w, s, &right);
