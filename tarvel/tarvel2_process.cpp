@@ -199,7 +199,7 @@ struct Channel {
         std::int32_t peakFrom = 0; // since the last accepted crossing, or the chunk's start
         bool waiting = pending->pass.count != 0 || (Pair && other->pending->pass.count != 0);
         const FrameBits inChunk = firstFrames(frames);
-        s.stage.begin(w);
+        s.stage.begin(w, s.ringSize);
         // The half-wave of polarity `sign` from `start` that frame j ends, n samples long.
         const auto accept = [&](int j, std::int32_t n) __attribute__((always_inline)) {
             if (j > peakFrom) {
@@ -275,7 +275,7 @@ struct Channel {
             if (n < s.threshold) {
                 polarity = 0; // too short: becomes part of the next half-wave
             } else {
-                s.stage.begin(w);
+                s.stage.begin(w, s.ringSize);
                 if (peak <= FLT_MAX)
                     synthesise<Pair>(segmentStart, n, polarity, peak, s, other, true);
                 flush<Pair>(s, other);
@@ -304,7 +304,7 @@ struct Channel {
         }
         // Half-waves near the smallest normal level take the synthesiser's way for denormal
         // products.
-        if (n <= ShortWaves::kLongest && peak >= kTinyWet && s.stage.fits(start, n, s.ringSize)) {
+        if (n <= ShortWaves::kLongest && peak >= kTinyWet && s.stage.fits(start)) {
             s.stage.add(start, n, sign, wet, s.shortWaves);
             return false;
         }

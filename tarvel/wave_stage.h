@@ -3,6 +3,7 @@
 // one before just stored.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -22,16 +23,17 @@ public:
     static constexpr std::int32_t kLongestChunk = 64;
     static constexpr std::int32_t kSize = kLongestChunk + 32;
 
-    // Starts a chunk whose first stored sample goes to ring position w. Nothing may be staged.
-    void begin(std::int32_t w) { base = (w & ~3) - 8; }
-
-    // Whether the half-wave of n samples (1 to kLongest) from ring position `start` can be
-    // staged: it does not wrap, and the four positions from its last one rounded down to a
-    // multiple of four lie in the ring.
-    bool fits(std::int32_t start, std::int32_t n, std::int32_t ringSize) const {
-        return static_cast<std::uint32_t>(start - base) <= kSize - 20 &&
-               ((start + n) & ~3) + 4 <= ringSize;
+    // Starts a chunk whose first stored sample goes to ring position w, in a ring of
+    // `ringSize` positions. Nothing may be staged.
+    void begin(std::int32_t w, std::int32_t ringSize) {
+        base = (w & ~3) - 8;
+        lastStart = std::min(base + kSize - 20, ringSize - 4 - ShortWaves::kLongest);
     }
+
+    // Whether a short half-wave ending in the chunk from ring position `start` can be staged:
+    // it does not wrap (a wrapped one starts near the ring's end, past lastStart), and the four
+    // positions from its last one rounded down to a multiple of four lie in the ring.
+    bool fits(std::int32_t start) const { return start <= lastStart; }
 
     // Adds the half-wave of n samples from `start` (which must fit, and start where the last
     // one staged ended) of polarity 1 or 2, its values scaled by `wet`.
@@ -78,6 +80,7 @@ private:
     }
 
     std::int32_t base = 0;
+    std::int32_t lastStart = 0;
     std::int32_t first = kNone;
     std::int32_t last = 0;
     // By position from base: the staged value of the half-wave a position ends or lies in
