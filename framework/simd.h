@@ -23,6 +23,12 @@ using Indices = std::uint32_t __attribute__((vector_size(16)));
 using Doubles = double __attribute__((vector_size(16)));
 using Longs = std::int64_t __attribute__((vector_size(16)));
 inline constexpr int kLanes = 4;
+// Eight lanes, for routines compiled for AVX2, where they are one register (elsewhere some
+// operations on them fall apart into single lanes). Aligned as their lanes: a stack slot of
+// theirs needs no realignment, which would keep a routine that holds one from being inlined.
+// (Template arguments drop the alignment: spell these types out.)
+using Floats8 = float __attribute__((vector_size(32), aligned(4)));
+using Ints8 = std::int32_t __attribute__((vector_size(32), aligned(4)));
 
 // Double lanes round to double precision only where they live in SSE2 registers; elsewhere
 // (x87) they may be computed wider.
@@ -40,6 +46,27 @@ inline Floats load(const float* p) {
 }
 
 inline void store(float* p, const Floats& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Eight floats (or ints) from p, no alignment needed.
+inline Floats8 load8(const float* p) {
+    Floats8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store8(float* p, const Floats8& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline Ints8 load8(const std::int32_t* p) {
+    Ints8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store8(std::int32_t* p, const Ints8& v) {
     std::memcpy(p, &v, sizeof v);
 }
 

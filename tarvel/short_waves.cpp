@@ -17,7 +17,7 @@ void ShortWaves::make(const Key& key, float positiveStart, float negativeStart) 
                                increment, foldGain);
             heads[polarity][n] = values[0];
             for (std::int32_t k = 1; k <= 8; ++k)
-                tails[polarity][n][(k - 1) / 4][(k - 1) % 4] = k <= n ? values[k] : 0.0f;
+                tails[polarity][n][k - 1] = k <= n ? values[k] : 0.0f;
         }
     }
     made = key;

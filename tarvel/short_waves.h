@@ -33,7 +33,7 @@ public:
     float head(std::int32_t polarity, std::int32_t n) const { return heads[polarity - 1][n]; }
 
     // The values of its positions 1 to 8, zero past its last (position n).
-    const simd::Floats* tail(std::int32_t polarity, std::int32_t n) const {
+    const float* tail(std::int32_t polarity, std::int32_t n) const {
         return tails[polarity - 1][n];
     }
 
@@ -52,7 +52,7 @@ private:
     void make(const Key& key, float positiveStart, float negativeStart);
     // By polarity and n.
     float heads[2][kLongest + 1] = {};
-    simd::Floats tails[2][kLongest + 1][2] = {};
+    float tails[2][kLongest + 1][8] = {};
 };
 
 } // namespace zu::tarvel

@@ -34,7 +34,8 @@ private:
     // time.
     template <bool Adding> void run(float** inputs, float** outputs, std::int32_t sampleFrames);
     template <bool Adding> void runAvx2(float** inputs, float** outputs, std::int32_t sampleFrames);
-    template <bool Adding>
+    // Wide: eight lanes where they are one register.
+    template <bool Adding, bool Wide>
     void processFrames(float** inputs, float** outputs, std::int32_t sampleFrames);
 
     const zu::tarvel::InstructionSet instructionSet = zu::tarvel::runningInstructionSet();

@@ -145,7 +145,7 @@ private:
 }
 
 // One channel's half-wave tracking, held in locals for the length of a block.
-struct Channel {
+template <bool Wide> struct Channel {
     float* ring;
     std::int32_t segmentStart;
     std::int32_t polarity;
@@ -188,8 +188,8 @@ struct Channel {
     // peak, synthesising each accepted half-wave as it ends. With Pair, `other` is a second
     // channel that receives the same half-waves (it has the same samples and state).
     template <bool Pair>
-    void follow(const ChunkSamples& x, std::int32_t frames, std::int32_t w, const BlockSettings& s,
-                Channel* other) {
+    [[gnu::always_inline]] void follow(const ChunkSamples& x, std::int32_t frames, std::int32_t w,
+                                       const BlockSettings& s, Channel* other) {
         const FrameBits nonZero = x.positive | x.negative;
         const FrameBits notPositive = x.negative | x.zero;
         const FrameBits notNegative = x.positive | x.zero;
@@ -262,7 +262,8 @@ struct Channel {
     // follow for a chunk of one frame, sample x (denormal flushed) stored at ring position w:
     // the same steps without the masks.
     template <bool Pair>
-    void followOne(float x, std::int32_t w, const BlockSettings& s, Channel* other) {
+    [[gnu::always_inline]] void followOne(float x, std::int32_t w, const BlockSettings& s,
+                                          Channel* other) {
         const float size = x == x ? std::fabs(x) : 0.0f;
         if (polarity == 0) {
             if (x > 0.0f || x < 0.0f) {
@@ -289,14 +290,15 @@ struct Channel {
 
     // Blends the half-waves staged so far (into both rings with Pair).
     template <bool Pair> void flush(const BlockSettings& s, Channel* other) {
-        s.stage.flush(ring, Pair ? other->ring : nullptr, s.dry);
+        s.stage.template flush<Wide>(ring, Pair ? other->ring : nullptr, s.dry);
     }
 
     // The half-wave of n samples from ring position `start`, of polarity `sign`, after what is
     // left of the one before (when `waiting`). Whether it is left pending.
     template <bool Pair>
-    bool synthesise(std::int32_t start, std::int32_t n, std::int32_t sign, float peak,
-                    const BlockSettings& s, Channel* other, bool waiting) {
+    [[gnu::always_inline]] bool synthesise(std::int32_t start, std::int32_t n, std::int32_t sign,
+                                           float peak, const BlockSettings& s, Channel* other,
+                                           bool waiting) {
         const float wet = peak * s.mix;
         if (waiting) [[unlikely]] {
             finishPending(s.ringSize);
@@ -305,7 +307,7 @@ struct Channel {
         // Half-waves near the smallest normal level take the synthesiser's way for denormal
         // products.
         if (n <= ShortWaves::kLongest && peak >= kTinyWet && s.stage.fits(start)) {
-            s.stage.add(start, n, sign, wet, s.shortWaves);
+            s.stage.template add<Wide>(start, n, sign, wet, s.shortWaves);
             return false;
         }
         flush<Pair>(s, other);
@@ -332,18 +334,18 @@ void Tarvel2::run(float** inputs, float** outputs, std::int32_t sampleFrames) {
     if constexpr (kAvx2Built)
         if (instructionSet == InstructionSet::kAvx2)
             return runAvx2<Adding>(inputs, outputs, sampleFrames);
-    processFrames<Adding>(inputs, outputs, sampleFrames);
+    processFrames<Adding, false>(inputs, outputs, sampleFrames);
 }
 
 #if defined(ZU_AVX2_ROUTINE)
 template <bool Adding>
 [[ZU_AVX2_ROUTINE]] void Tarvel2::runAvx2(float** inputs, float** outputs,
                                           std::int32_t sampleFrames) {
-    processFrames<Adding>(inputs, outputs, sampleFrames);
+    processFrames<Adding, true>(inputs, outputs, sampleFrames);
 }
 #endif
 
-template <bool Adding>
+template <bool Adding, bool Wide>
 [[gnu::always_inline]] inline void Tarvel2::processFrames(float** inputs, float** outputs,
                                                           std::int32_t sampleFrames) {
     if (sampleFrames <= 0) return;
@@ -382,8 +384,8 @@ template <bool Adding>
         return v[0];
     };
 
-    Channel left{delayLineL.get(), segmentStartL, polarityL, peakL, &pendingL};
-    Channel right{delayLineR.get(), segmentStartR, polarityR, peakR, &pendingR};
+    Channel<Wide> left{delayLineL.get(), segmentStartL, polarityL, peakL, &pendingL};
+    Channel<Wide> right{delayLineR.get(), segmentStartR, polarityR, peakR, &pendingR};
     float* const ringL = left.ring;
     float* const ringR = right.ring;
     const float* const in0 = inputs[0];
@@ -425,13 +427,13 @@ template <bool Adding>
             ringR[w] = b;
             if (std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) &&
                 left == right) {
-                left.followOne<true>(a, w, s, &right);
+                left.template followOne<true>(a, w, s, &right);
                 right.segmentStart = left.segmentStart;
                 right.polarity = left.polarity;
                 right.peak = left.peak;
             } else {
-                left.followOne<false>(a, w, s, nullptr);
-                right.followOne<false>(b, w, s, nullptr);
+                left.template followOne<false>(a, w, s, nullptr);
+                right.template followOne<false>(b, w, s, nullptr);
             }
             left.runAhead(r, 1, ringSize);
             right.runAhead(r, 1, ringSize);
@@ -499,13 +501,13 @@ template <bool Adding>
         x1.finish(frames, notes1);
         if (alike && left == right) {
             // Both channels alike: one pass over the crossings serves both rings.
-            left.follow<true>(x0, frames, w, s, &right);
+            left.template follow<true>(x0, frames, w, s, &right);
             right.segmentStart = left.segmentStart;
             right.polarity = left.polarity;
             right.peak = left.peak;
         } else {
-            left.follow<false>(x0, frames, w, s, nullptr);
-            right.follow<false>(x1, frames, w, s, nullptr);
+            left.template follow<false>(x0, frames, w, s, nullptr);
+            right.template follow<false>(x1, frames, w, s, nullptr);
         }
         if (exact) exactReadsLeft -= frames;
         writePos = w + frames - 1;

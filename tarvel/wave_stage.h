@@ -27,22 +27,28 @@ public:
     // `ringSize` positions. Nothing may be staged.
     void begin(std::int32_t w, std::int32_t ringSize) {
         base = (w & ~3) - 8;
-        lastStart = std::min(base + kSize - 20, ringSize - 4 - ShortWaves::kLongest);
+        lastStart = std::min(base + kSize - 20, ringSize - 8 - ShortWaves::kLongest);
     }
 
     // Whether a short half-wave ending in the chunk from ring position `start` can be staged:
-    // it does not wrap (a wrapped one starts near the ring's end, past lastStart), and the four
-    // positions from its last one rounded down to a multiple of four lie in the ring.
+    // it does not wrap (a wrapped one starts near the ring's end, past lastStart), and the eight
+    // positions from its last one lie in the ring.
     bool fits(std::int32_t start) const { return start <= lastStart; }
 
     // Adds the half-wave of n samples from `start` (which must fit, and start where the last
-    // one staged ended) of polarity 1 or 2, its values scaled by `wet`.
+    // one staged ended) of polarity 1 or 2, its values scaled by `wet`. Wide: with eight lanes
+    // at a time (one register where the routine is compiled for AVX2).
+    template <bool Wide>
     void add(std::int32_t start, std::int32_t n, std::int32_t polarity, float wet,
              const ShortWaves& waves) {
         const std::int32_t i = start - base;
-        const simd::Floats* tail = waves.tail(polarity, n);
-        simd::store(tails + i + 1, tail[0] * wet);
-        simd::store(tails + i + 5, tail[1] * wet);
+        const float* tail = waves.tail(polarity, n);
+        if constexpr (Wide) {
+            simd::store8(tails + i + 1, simd::load8(tail) * wet);
+        } else {
+            simd::store(tails + i + 1, simd::load(tail) * wet);
+            simd::store(tails + i + 5, simd::load(tail + 4) * wet);
+        }
         heads[i] = waves.head(polarity, n) * wet;
         headAt[i] = -1;
         first = first < start ? first : start;
@@ -50,20 +56,36 @@ public:
     }
 
     // Blends the run into the ring (and the other ring, unless null): value × dry + staged
-    // value, and empties the stage.
-    void flush(float* ring, float* otherRing, float dry) {
+    // value, and empties the stage. Four or eight positions at a time from the first's four:
+    // those past the run are rewritten with the values they hold.
+    template <bool Wide> void flush(float* ring, float* otherRing, float dry) {
         if (first == kNone) return;
-        const simd::Ints lanes{0, 1, 2, 3};
-        for (std::int32_t pos = first & ~3; pos <= last; pos += 4) {
-            const std::int32_t i = pos - base;
-            const simd::Ints at = lanes + pos;
-            const simd::Ints inTail = (at > first) & (at <= last);
-            const simd::Ints inHead = simd::load(headAt + i);
-            const simd::Floats tail = simd::load(tails + i);
-            const simd::Floats head = simd::load(heads + i);
-            simd::store(headAt + i, simd::Ints{});
-            blend(ring + pos, inTail, tail, inHead, head, dry);
-            if (otherRing) blend(otherRing + pos, inTail, tail, inHead, head, dry);
+        if constexpr (Wide) {
+            const simd::Ints8 lanes{0, 1, 2, 3, 4, 5, 6, 7};
+            for (std::int32_t pos = first & ~3; pos <= last; pos += 8) {
+                const std::int32_t i = pos - base;
+                const simd::Ints8 at = lanes + pos;
+                const simd::Ints8 inTail = (at > first) & (at <= last);
+                const simd::Ints8 inHead = simd::load8(headAt + i);
+                const simd::Floats8 tail = simd::load8(tails + i);
+                const simd::Floats8 head = simd::load8(heads + i);
+                simd::store8(headAt + i, simd::Ints8{});
+                blend(ring + pos, inTail, tail, inHead, head, dry);
+                if (otherRing) blend(otherRing + pos, inTail, tail, inHead, head, dry);
+            }
+        } else {
+            const simd::Ints lanes{0, 1, 2, 3};
+            for (std::int32_t pos = first & ~3; pos <= last; pos += 4) {
+                const std::int32_t i = pos - base;
+                const simd::Ints at = lanes + pos;
+                const simd::Ints inTail = (at > first) & (at <= last);
+                const simd::Ints inHead = simd::load(headAt + i);
+                const simd::Floats tail = simd::load(tails + i);
+                const simd::Floats head = simd::load(heads + i);
+                simd::store(headAt + i, simd::Ints{});
+                blend(ring + pos, inTail, tail, inHead, head, dry);
+                if (otherRing) blend(otherRing + pos, inTail, tail, inHead, head, dry);
+            }
         }
         first = kNone;
     }
@@ -71,12 +93,21 @@ public:
 private:
     static constexpr std::int32_t kNone = INT_MAX;
 
+    // value × dry + tail where inTail, then × dry + head where inHead, at p.
     static void blend(float* p, const simd::Ints& inTail, const simd::Floats& tail,
                       const simd::Ints& inHead, const simd::Floats& head, float dry) {
         simd::Floats v = simd::load(p);
         v = inTail ? v * dry + tail : v;
         v = inHead ? v * dry + head : v;
         simd::store(p, v);
+    }
+
+    static void blend(float* p, const simd::Ints8& inTail, const simd::Floats8& tail,
+                      const simd::Ints8& inHead, const simd::Floats8& head, float dry) {
+        simd::Floats8 v = simd::load8(p);
+        v = inTail ? v * dry + tail : v;
+        v = inHead ? v * dry + head : v;
+        simd::store8(p, v);
     }
 
     std::int32_t base = 0;
