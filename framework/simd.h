@@ -29,6 +29,7 @@ inline constexpr int kLanes = 4;
 // (Template arguments drop the alignment: spell these types out.)
 using Floats8 = float __attribute__((vector_size(32), aligned(4)));
 using Ints8 = std::int32_t __attribute__((vector_size(32), aligned(4)));
+using Doubles4 = double __attribute__((vector_size(32), aligned(8)));
 
 // Double lanes round to double precision only where they live in SSE2 registers; elsewhere
 // (x87) they may be computed wider.
@@ -154,6 +155,21 @@ inline Doubles widenHigh(const Floats& v) {
 #else
     return Doubles{v[2], v[3]};
 #endif
+}
+
+// The low 32 bits of each lane of v × factor + add, worked out in double precision (exact where
+// the result is a whole number below 2^52).
+inline Ints lowBitsOfScaled(const Floats& v, double factor, double add) {
+    const Doubles lo = widenLow(v) * factor + add;
+    const Doubles hi = widenHigh(v) * factor + add;
+    return __builtin_shufflevector((Ints)lo, (Ints)hi, 0, 2, 4, 6);
+}
+
+// lowBitsOfScaled with the four lanes in one vector, for routines compiled for AVX2, where it is
+// one register (elsewhere it goes through memory).
+inline Ints lowBitsOfScaled8(const Floats& v, double factor, double add) {
+    const Doubles4 d = __builtin_convertvector(v, Doubles4) * factor + add;
+    return __builtin_shufflevector((Ints8)d, (Ints8)d, 0, 2, 4, 6);
 }
 
 // Both lanes rounded to single precision, in lanes 0 and 1; lanes 2 and 3 are zero.

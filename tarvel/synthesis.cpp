@@ -9,27 +9,32 @@ namespace zu::tarvel {
 
 namespace {
 
-// ring value × dry + shape value × wet.
+// ring value × dry + shape value × wet, in two steps: the shape values' part, then the blend
+// of each ring's values with it.
 struct Blend {
     float dry;
     float wet;
 
-    simd::Floats operator()(const simd::Floats& old, const simd::Floats& w) const {
-        return old * dry + w * wet;
+    simd::Floats shaped(const simd::Floats& w) const { return w * wet; }
+    float shaped(float w) const { return w * wet; }
+    simd::Floats operator()(const simd::Floats& old, const simd::Floats& part) const {
+        return old * dry + part;
     }
-    float operator()(float old, float w) const { return old * dry + w * wet; }
+    float operator()(float old, float part) const { return old * dry + part; }
 };
 
 // Blend's results to the bit for a wet gain below the smallest normal float, where nearly every
 // product is denormal.
-struct TinyBlend {
-    double dry;
-    double wet;
+template <bool Avx2> struct TinyBlend {
+    ExactScale dry;
+    ExactScale wet;
 
-    simd::Floats operator()(const simd::Floats& old, const simd::Floats& w) const {
-        return products(old, dry) + products(w, wet);
+    simd::Floats shaped(const simd::Floats& w) const { return wet.exactly<Avx2>(w); }
+    float shaped(float w) const { return wet.apply(w); }
+    simd::Floats operator()(const simd::Floats& old, const simd::Floats& part) const {
+        return dry.apply<Avx2>(old) + part;
     }
-    float operator()(float old, float w) const { return product(old, dry) + product(w, wet); }
+    float operator()(float old, float part) const { return dry.apply(old) + part; }
 };
 
 template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
@@ -42,11 +47,11 @@ template <int Shape, bool Fold, class T> T shapeAt(T phase, float foldGain) {
 
 // One pass, four positions at a time where they lie before the ring's end: their phases one
 // after the other, then their shape values side by side; lanes past the pass's last position
-// keep the ring's values. Stops once `limit` positions or more are done and leaves `pass` at
-// what is left of it.
+// keep the ring's values. With Pair, into both rings. Stops once `limit` positions or more are
+// done and leaves `pass` at what is left of it.
 template <int Shape, bool Fold, bool Pair, Step S, class Mix>
 void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ringSize, Pass& pass,
-               std::int32_t limit, const Mix& mix, const Mix& otherMix, float foldGain) {
+               std::int32_t limit, const Mix& mix, float foldGain) {
     std::int32_t pos = pass.start;
     std::int32_t count = pass.count;
     const simd::Ints lanes{0, 1, 2, 3};
@@ -56,22 +61,23 @@ void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ri
             const float p1 = chain.template next<S>();
             const float p2 = chain.template next<S>();
             const float p3 = chain.template next<S>();
-            const simd::Floats w = shapeAt<Shape, Fold>(simd::Floats{p0, p1, p2, p3}, foldGain);
+            const simd::Floats part =
+                mix.shaped(shapeAt<Shape, Fold>(simd::Floats{p0, p1, p2, p3}, foldGain));
             const simd::Ints inPass = lanes < count;
             const simd::Floats old = simd::load(ring + pos);
-            simd::store(ring + pos, inPass ? mix(old, w) : old);
+            simd::store(ring + pos, inPass ? mix(old, part) : old);
             if constexpr (Pair) {
                 const simd::Floats otherOld = simd::load(otherRing + pos);
-                simd::store(otherRing + pos, inPass ? otherMix(otherOld, w) : otherOld);
+                simd::store(otherRing + pos, inPass ? mix(otherOld, part) : otherOld);
             }
             pos += 4;
             count -= 4;
             limit -= 4;
             if (pos == ringSize) pos = 0;
         } else {
-            const float w = shapeAt<Shape, Fold>(chain.template next<S>(), foldGain);
-            ring[pos] = mix(ring[pos], w);
-            if constexpr (Pair) otherRing[pos] = otherMix(otherRing[pos], w);
+            const float part = mix.shaped(shapeAt<Shape, Fold>(chain.template next<S>(), foldGain));
+            ring[pos] = mix(ring[pos], part);
+            if constexpr (Pair) otherRing[pos] = mix(otherRing[pos], part);
             if (++pos == ringSize) pos = 0;
             --count;
             --limit;
@@ -84,47 +90,44 @@ void blendWith(PhaseChain& chain, float* ring, float* otherRing, std::int32_t ri
 
 template <int Shape, bool Fold, bool Pair, class Mix>
 void blend(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass, std::int32_t limit,
-           const Mix& mix, const Mix& otherMix, float foldGain) {
+           const Mix& mix, float foldGain) {
     PhaseChain chain(pass.phase, pass.increment);
     switch (chain.step()) {
     case Step::kPlain:
         return blendWith<Shape, Fold, Pair, Step::kPlain>(chain, ring, otherRing, ringSize, pass,
-                                                          limit, mix, otherMix, foldGain);
+                                                          limit, mix, foldGain);
     case Step::kEven:
         return blendWith<Shape, Fold, Pair, Step::kEven>(chain, ring, otherRing, ringSize, pass,
-                                                         limit, mix, otherMix, foldGain);
+                                                         limit, mix, foldGain);
     case Step::kGeneral:
         return blendWith<Shape, Fold, Pair, Step::kGeneral>(chain, ring, otherRing, ringSize, pass,
-                                                            limit, mix, otherMix, foldGain);
+                                                            limit, mix, foldGain);
+    }
+}
+
+// A pass into one ring (Pair false: otherRing unused) or into two.
+template <int Shape, bool Fold, bool Pair, bool Avx2>
+void blendInto(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass, std::int32_t limit,
+               float dry, float foldGain) {
+    if (tinyWet(pass.wet)) {
+        const TinyBlend<Avx2> mix{ExactScale(dry), ExactScale(pass.wet)};
+        blend<Shape, Fold, Pair>(ring, otherRing, ringSize, pass, limit, mix, foldGain);
+    } else {
+        const Blend mix{dry, pass.wet};
+        blend<Shape, Fold, Pair>(ring, otherRing, ringSize, pass, limit, mix, foldGain);
     }
 }
 
 template <int Shape, bool Fold>
 void blendSingle(float* ring, std::int32_t ringSize, Pass& pass, std::int32_t limit, float dry,
                  float foldGain) {
-    if (tinyWet(pass.wet)) {
-        const TinyBlend mix{dry, pass.wet};
-        blend<Shape, Fold, false>(ring, ring, ringSize, pass, limit, mix, mix, foldGain);
-    } else {
-        const Blend mix{dry, pass.wet};
-        blend<Shape, Fold, false>(ring, ring, ringSize, pass, limit, mix, mix, foldGain);
-    }
+    blendInto<Shape, Fold, false, false>(ring, ring, ringSize, pass, limit, dry, foldGain);
 }
 
 template <int Shape, bool Fold>
-void blendPair(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass, float otherWet,
-               float dry, float foldGain) {
-    if (tinyWet(pass.wet) || tinyWet(otherWet)) {
-        // TinyBlend's results are Blend's for any gains.
-        const TinyBlend mix{dry, pass.wet};
-        const TinyBlend otherMix{dry, otherWet};
-        blend<Shape, Fold, true>(ring, otherRing, ringSize, pass, pass.count, mix, otherMix,
-                                 foldGain);
-        return;
-    }
-    const Blend mix{dry, pass.wet};
-    const Blend otherMix{dry, otherWet};
-    blend<Shape, Fold, true>(ring, otherRing, ringSize, pass, pass.count, mix, otherMix, foldGain);
+void blendPair(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass, float dry,
+               float foldGain) {
+    blendInto<Shape, Fold, true, false>(ring, otherRing, ringSize, pass, pass.count, dry, foldGain);
 }
 
 template <int Shape, bool Fold>
@@ -143,13 +146,13 @@ void values(float* out, std::int32_t count, float phase, float increment, float 
 template <int Shape, bool Fold>
 [[ZU_AVX2_ROUTINE]] void blendSingleAvx2(float* ring, std::int32_t ringSize, Pass& pass,
                                          std::int32_t limit, float dry, float foldGain) {
-    blendSingle<Shape, Fold>(ring, ringSize, pass, limit, dry, foldGain);
+    blendInto<Shape, Fold, false, true>(ring, ring, ringSize, pass, limit, dry, foldGain);
 }
 
 template <int Shape, bool Fold>
 [[ZU_AVX2_ROUTINE]] void blendPairAvx2(float* ring, float* otherRing, std::int32_t ringSize,
-                                       Pass& pass, float otherWet, float dry, float foldGain) {
-    blendPair<Shape, Fold>(ring, otherRing, ringSize, pass, otherWet, dry, foldGain);
+                                       Pass& pass, float dry, float foldGain) {
+    blendInto<Shape, Fold, true, true>(ring, otherRing, ringSize, pass, pass.count, dry, foldGain);
 }
 #endif
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include "exact_products.h"
@@ -138,13 +139,26 @@ private:
     alignas(16) float magnitudes[kChunk + 8];
 };
 
-// y × gain without denormal arithmetic, apart from the one-frame loop so that it stays a branch.
-// Vectors pass by reference: 32-bit Windows does not align the stack for them.
-[[gnu::noinline]] void scaleExactly(simd::Floats& y, float gain) {
-    y = products(y, gain);
+// One channel's half-wave tracking, held in locals for the length of a block.
+// y × gain without denormal arithmetic, apart from the one-frame loop so that it stays a branch;
+// compiled for each routine's instruction set, so that neither calls code of the other.
+[[gnu::noinline]] float scaleExactly(float y, const ExactScale& gain) {
+    return gain.apply(y);
 }
 
-// One channel's half-wave tracking, held in locals for the length of a block.
+#if defined(ZU_AVX2_ROUTINE)
+[[ZU_AVX2_ROUTINE, gnu::noinline]] float scaleExactlyAvx2(float y, const ExactScale& gain) {
+    return gain.apply(y);
+}
+#endif
+
+template <bool Wide> float scaledExactly(float y, const ExactScale& gain) {
+#if defined(ZU_AVX2_ROUTINE)
+    if constexpr (Wide) return scaleExactlyAvx2(y, gain);
+#endif
+    return scaleExactly(y, gain);
+}
+
 template <bool Wide> struct Channel {
     float* ring;
     std::int32_t segmentStart;
@@ -320,7 +334,7 @@ template <bool Wide> struct Channel {
             return true;
         }
         if constexpr (Pair)
-            s.synthesiser.pair(ring, other->ring, s.ringSize, pass, wet, s.dry, s.foldGain);
+            s.synthesiser.pair(ring, other->ring, s.ringSize, pass, s.dry, s.foldGain);
         else
             s.synthesiser.single(ring, s.ringSize, pass, pass.count, s.dry, s.foldGain);
         return false;
@@ -374,14 +388,13 @@ template <bool Adding, bool Wide>
     const float gain = kParameters[kOutputVolume].toUnits(values[kOutputVolume]);
     // While the ring may hold the denormal samples of half-waves near the smallest normal
     // level, the outputs are scaled without denormal arithmetic (to the same bits).
-    const auto scaled4 = [gain](const simd::Floats& y, bool exact) {
-        return exact ? products(y, gain) : y * gain;
+    // Made when a chunk first needs it: calls of one frame do not pay for it.
+    std::optional<ExactScale> exactGain;
+    const auto scaled4 = [gain, &exactGain](const simd::Floats& y, bool exact) {
+        return exact ? exactGain->apply<Wide>(y) : y * gain;
     };
-    const auto scaled = [gain](float y, bool exact) {
-        if (!exact) return y * gain;
-        simd::Floats v{y, 0.0f, 0.0f, 0.0f};
-        scaleExactly(v, gain);
-        return v[0];
+    const auto scaled = [gain, &exactGain](float y, bool exact) {
+        return exact ? scaledExactly<Wide>(y, *exactGain) : y * gain;
     };
 
     Channel<Wide> left{delayLineL.get(), segmentStartL, polarityL, peakL, &pendingL};
@@ -417,6 +430,8 @@ template <bool Adding, bool Wide>
         if (frames > 1)
             frames = std::min({frames, left.room(w, ringSize), right.room(w, ringSize)});
         const bool exact = exactReadsLeft > 0;
+        if (exact && !exactGain) [[unlikely]]
+            exactGain.emplace(gain);
         if (frames == 1) {
             // The inputs are read before the outputs are written (they may be the same
             // buffers); the read follows the synthesis, as the one frame a half-wave filling the
