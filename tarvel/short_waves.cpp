@@ -20,6 +20,9 @@ void ShortWaves::make(const Key& key, float positiveStart, float negativeStart) 
                 tails[polarity][n][k - 1] = k <= n ? values[k] : 0.0f;
         }
     }
+    for (auto& ways : remembered)
+        for (Remembered& last : ways)
+            last.count = 0;
     made = key;
 }
 

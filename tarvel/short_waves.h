@@ -1,6 +1,7 @@
 // The shape values of short half-waves, worked out once for the current settings: a half-wave
 // of n samples (1 to kLongest) spans n + 1 ring positions whose phases, and so values, depend
-// only on n, its polarity and the settings.
+// only on n, its polarity and the settings. And those of the last few longer ones of each
+// polarity, which the next of the same length (as a tone's mostly are) takes again.
 #pragma once
 
 #include <bit>
@@ -37,6 +38,19 @@ public:
         return tails[polarity - 1][n];
     }
 
+    // Positions of the longest half-wave remembered.
+    static constexpr std::int32_t kRemembered = 128;
+
+    // For a half-wave of `count` positions (up to kRemembered) of polarity 1 or 2: its values
+    // known from an earlier one, or where to keep them for the next (in place of the last one
+    // whose count left the same remainder by kWays: a tone's lengths differ by a sample or two).
+    Memo memo(std::int32_t polarity, std::int32_t count) {
+        Remembered& last = remembered[polarity - 1][count % kWays];
+        if (last.count == count) return {last.values, nullptr};
+        last.count = count;
+        return {nullptr, last.values};
+    }
+
 private:
     struct Key {
         int shape = -1;
@@ -53,6 +67,13 @@ private:
     // By polarity and n.
     float heads[2][kLongest + 1] = {};
     float tails[2][kLongest + 1][8] = {};
+    // By polarity and count % kWays; count 0 when none.
+    static constexpr std::int32_t kWays = 4;
+    struct Remembered {
+        std::int32_t count = 0;
+        alignas(16) float values[kRemembered + 4];
+    };
+    Remembered remembered[2][kWays];
 };
 
 } // namespace zu::tarvel

@@ -19,18 +19,25 @@ struct Pass {
     float wet;
 };
 
+// Shape values a whole pass takes instead of working them out (`known`), or keeps as it works
+// them out (`keep`, with room for three more than the pass has positions); either may be null.
+struct Memo {
+    const float* known = nullptr;
+    float* keep = nullptr;
+};
+
 // Blends a pass into a ring: ring value × dry + shape value × wet. `single` blends the first
 // `limit` positions of the pass, or a few more (up to a multiple of four), and leaves `pass` at
-// what is left of it (count 0 when done). `pair` blends the whole pass into two rings at once
-// (the shape values' part worked out once for both) and leaves `pass` used up. A pass may rewrite
-// the three positions after its last one with the values they hold.
+// what is left of it (count 0 when done); a memo only for a whole pass. `pair` blends the whole
+// pass into two rings at once (the shape values' part worked out once for both) and leaves `pass`
+// used up. A pass may rewrite the three positions after its last one with the values they hold.
 struct Synthesiser {
     using Single = void (*)(float* ring, std::int32_t ringSize, Pass& pass, std::int32_t limit,
-                            float dry, float foldGain);
+                            float dry, float foldGain, Memo memo);
     // Passes go by reference: a copy built field by field and read back whole would wait for
     // the fields' stores.
     using Pair = void (*)(float* ring, float* otherRing, std::int32_t ringSize, Pass& pass,
-                          float dry, float foldGain);
+                          float dry, float foldGain, Memo memo);
     // The shape values of `count` positions from `phase` in steps of `increment`, folded as
     // the blends fold them.
     using Values = void (*)(float* out, std::int32_t count, float phase, float increment,
@@ -58,7 +65,7 @@ struct Pending {
 
     // Blends the next `limit` positions left (or a few more).
     void advance(float* ring, std::int32_t ringSize, std::int32_t limit) {
-        single(ring, ringSize, pass, limit, dry, foldGain);
+        single(ring, ringSize, pass, limit, dry, foldGain, Memo{});
     }
 };
 

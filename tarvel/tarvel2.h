@@ -68,8 +68,9 @@ private:
     // Frames for which the ring may still hold the denormal samples of half-waves near the
     // smallest normal level; audio thread only.
     std::int32_t exactReadsLeft = 0;
-    // Shape values of short half-waves for the settings of the last block; audio thread only.
-    zu::tarvel::ShortWaves shortWaves;
     // Short half-waves of the chunk in progress, blended at its end; audio thread only.
     zu::tarvel::WaveStage stage;
+    // Shape values of short half-waves and of recent longer ones, for the settings of the last
+    // block; audio thread only.
+    zu::tarvel::ShortWaves shortWaves;
 };

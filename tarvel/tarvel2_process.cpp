@@ -36,8 +36,9 @@ using FrameBits = std::conditional_t<sizeof(void*) >= 8, std::uint64_t, std::uin
 constexpr std::int32_t kChunk = std::numeric_limits<FrameBits>::digits;
 static_assert(kChunk <= WaveStage::kLongestChunk);
 // Longer half-waves are synthesised a little ahead of the read position, about one position per
-// frame, not all at once: no block pays for a half-wave as long as the ring.
-constexpr std::int32_t kAtOnce = 128;
+// frame, not all at once: no block pays for a half-wave as long as the ring. Shorter ones leave
+// their shape values for the next of the same length.
+constexpr std::int32_t kAtOnce = ShortWaves::kRemembered;
 
 // The parameters as one block reads them.
 struct BlockSettings {
@@ -50,7 +51,7 @@ struct BlockSettings {
     float positiveStart;
     float negativeStart;
     const Synthesiser& synthesiser;
-    const ShortWaves& shortWaves;
+    ShortWaves& shortWaves;
     WaveStage& stage;
     // Frames for which outputs are scaled without denormal arithmetic (Tarvel2::exactReadsLeft).
     std::int32_t* exactReads;
@@ -333,10 +334,11 @@ template <bool Wide> struct Channel {
             if constexpr (Pair) *other->pending = *pending;
             return true;
         }
+        const Memo memo = s.shortWaves.memo(sign, pass.count);
         if constexpr (Pair)
-            s.synthesiser.pair(ring, other->ring, s.ringSize, pass, s.dry, s.foldGain);
+            s.synthesiser.pair(ring, other->ring, s.ringSize, pass, s.dry, s.foldGain, memo);
         else
-            s.synthesiser.single(ring, s.ringSize, pass, pass.count, s.dry, s.foldGain);
+            s.synthesiser.single(ring, s.ringSize, pass, pass.count, s.dry, s.foldGain, memo);
         return false;
     }
 };
