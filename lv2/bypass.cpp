@@ -20,13 +20,14 @@ void Bypass::reset() {
 
 void Bypass::remember(const float* const in[2], std::uint32_t frames) {
     if (delay == 0) return;
+    // Only the block's last `delay` frames stay: copied in at most two runs.
+    const std::uint32_t kept = std::min(frames, delay);
+    const std::uint32_t skipped = frames - kept;
+    const auto start = static_cast<std::uint32_t>((ringPosition + std::uint64_t{skipped}) % delay);
+    const std::uint32_t first = std::min(kept, delay - start);
     for (int c = 0; c < 2; ++c) {
-        float* line = ring[c].get();
-        std::uint32_t p = ringPosition;
-        for (std::uint32_t i = 0; i < frames; ++i) {
-            line[p] = in[c][i];
-            if (++p == delay) p = 0;
-        }
+        std::copy_n(in[c] + skipped, first, ring[c].get() + start);
+        std::copy_n(in[c] + skipped + first, kept - first, ring[c].get());
     }
     ringPosition = static_cast<std::uint32_t>((ringPosition + std::uint64_t{frames}) % delay);
 }

@@ -128,6 +128,30 @@ TEST_P(EachPlugin, SwitchingFadesBetweenTheEffectAndTheDelayedInput) {
     }
 }
 
+// ZuTarvel2, the one edition with a latency (its output does not depend on the blocks): switched
+// off at frame 4500, in blocks of 100 and of 1500 (longer than the latency), the same output, the
+// fade included, so the delayed input is kept alike whatever the block.
+TEST(Lv2Bypass, ASwitchGivesTheSameOutputInBlocksLongerThanTheLatency) {
+    constexpr std::size_t kOff = 4500, kEnd = 9000;
+    ASSERT_GT(lv2::kTarvel2.latencyFrames, 100u);
+    ASSERT_LT(lv2::kTarvel2.latencyFrames, 1500u);
+    const host::StereoSignal in = testSignal(kEnd);
+    std::vector<host::StereoSignal> outs;
+    for (const std::size_t block : {100, 1500}) {
+        Lv2Plugin lv2(uriOf(lv2::kTarvel2));
+        host::StereoSignal out(kEnd);
+        for (std::size_t done = 0; done < kEnd; done += block) {
+            lv2.control("enabled") = done < kOff ? 1.0f : 0.0f;
+            host::StereoSignal result(block);
+            lv2.run(part(in, done, done + block), result);
+            std::copy(result.left.begin(), result.left.end(), out.left.begin() + done);
+            std::copy(result.right.begin(), result.right.end(), out.right.begin() + done);
+        }
+        outs.push_back(out);
+    }
+    EXPECT_TRUE(sameSignal(outs[0], outs[1]));
+}
+
 TEST_P(EachPlugin, InPlaceBuffersGiveTheSameOutput) {
     const lv2::PluginDescription& plugin = *GetParam();
     const host::StereoSignal in = testSignal(4000);
