@@ -71,7 +71,7 @@ private:
     static constexpr std::int32_t kWays = 4;
     struct Remembered {
         std::int32_t count = 0;
-        alignas(16) float values[kRemembered + 4];
+        alignas(16) float values[kRemembered + 4] = {};
     };
     Remembered remembered[2][kWays];
 };
