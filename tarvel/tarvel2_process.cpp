@@ -140,7 +140,6 @@ private:
     alignas(16) float magnitudes[kChunk + 8];
 };
 
-// One channel's half-wave tracking, held in locals for the length of a block.
 // y × gain without denormal arithmetic, apart from the one-frame loop so that it stays a branch;
 // compiled for each routine's instruction set, so that neither calls code of the other.
 [[gnu::noinline]] float scaleExactly(float y, const ExactScale& gain) {
@@ -160,6 +159,7 @@ template <bool Wide> float scaledExactly(float y, const ExactScale& gain) {
     return scaleExactly(y, gain);
 }
 
+// One channel's half-wave tracking, held in locals for the length of a block.
 template <bool Wide> struct Channel {
     float* ring;
     std::int32_t segmentStart;
